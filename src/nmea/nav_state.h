@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace rovan {
+
+// The latest decoded GPS values. Everything starts at zero / empty; each value stays
+// until the next sentence of its kind overwrites it. Hemispheres are not kept.
+struct NavState {
+    // From GGA: fix time as sent (UTC).
+    std::uint8_t utcHour = 0;
+    std::uint8_t utcMinute = 0;
+    std::uint8_t utcSecond = 0;
+    // From GGA: position as whole degrees, minutes and rounded seconds of arc.
+    std::uint8_t latDegrees = 0;
+    std::uint8_t latMinutes = 0;
+    std::uint8_t latSeconds = 0;
+    std::uint8_t lonDegrees = 0;
+    std::uint8_t lonMinutes = 0;
+    std::uint8_t lonSeconds = 0;
+    double altitudeM = 0.0; // GGA, metres above mean sea level
+    double speedKmh = 0.0;  // RMC, km/h with one decimal
+    double courseDeg = 0.0; // RMC, degrees as sent
+    std::string positionKey;     // key of the last RMC ("0-0": no position)
+    std::string matchedPlaceKey; // key of the place last shown as recognised
+
+    bool operator==(const NavState&) const = default;
+};
+
+} // namespace rovan
