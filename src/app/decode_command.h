@@ -1,0 +1,13 @@
+#pragma once
+
+#include "app/options.h"
+
+#include <cstdio>
+
+namespace rovan {
+
+// `rovan --decode [FILE|-]`: runs received text through the intake in blocks of
+// options.blockSize bytes and prints one JSON line per redraw. Returns the exit status.
+int runDecodeFile(const Options& options, std::FILE* out, std::FILE* err);
+
+} // namespace rovan

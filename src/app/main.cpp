@@ -1,0 +1,31 @@
+#include "app/decode_command.h"
+#include "app/options.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const std::string program = "rovan";
+    const rovan::ParsedOptions parsed = rovan::parseOptions(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", program.c_str(),
+                     parsed.error.c_str(), program.c_str());
+        return 2;
+    }
+    const rovan::Options& options = parsed.options;
+    if (options.help) {
+        std::fputs(rovan::usageText(program).c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("rovan %s\n", ROVAN_VERSION);
+        return 0;
+    }
+    if (options.decode && options.port.empty() && options.replay.empty())
+        return rovan::runDecodeFile(options, stdout, stderr);
+
+    std::fprintf(stderr, "%s: this build has no window yet; use --decode\n", program.c_str());
+    return 2;
+}

@@ -1,0 +1,126 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace rovan {
+
+namespace {
+
+bool parseLong(const std::string& text, long& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool parseDouble(const std::string& text, double& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+} // namespace
+
+ParsedOptions parseOptions(const std::vector<std::string>& args) {
+    ParsedOptions result;
+    Options& o = result.options;
+    auto fail = [&](std::string message) {
+        result.error = std::move(message);
+        return result;
+    };
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        // Options with a value accept both "--name value" and "--name=value".
+        std::string name = a;
+        std::optional<std::string> inlineValue;
+        if (a.rfind("--", 0) == 0) {
+            if (auto eq = a.find('='); eq != std::string::npos) {
+                name = a.substr(0, eq);
+                inlineValue = a.substr(eq + 1);
+            }
+        }
+        auto value = [&](std::string& out) -> bool {
+            if (inlineValue) {
+                out = *inlineValue;
+                return true;
+            }
+            if (i + 1 >= args.size())
+                return false;
+            out = args[++i];
+            return true;
+        };
+
+        std::string v;
+        if (name == "-h" || name == "--help") {
+            o.help = true;
+        } else if (name == "-V" || name == "--version") {
+            o.version = true;
+        } else if (name == "--decode") {
+            o.decode = true;
+            if (inlineValue)
+                o.input = *inlineValue;
+            else if (i + 1 < args.size() && (args[i + 1] == "-" || args[i + 1].rfind("-", 0) != 0))
+                o.input = args[++i];
+        } else if (name == "--block-size") {
+            if (!value(v) || !parseLong(v, o.blockSize) || o.blockSize < 1 ||
+                o.blockSize > (1L << 24))
+                return fail("--block-size needs a whole number from 1 to 16777216");
+        } else if (name == "--port") {
+            if (!value(o.port) || o.port.empty())
+                return fail("--port needs a device, e.g. /dev/ttyUSB0 or Com5");
+        } else if (name == "--replay") {
+            if (!value(o.replay) || o.replay.empty())
+                return fail("--replay needs a recording file");
+        } else if (name == "--speed") {
+            if (!value(v) || !parseDouble(v, o.speed) || o.speed <= 0)
+                return fail("--speed needs a number above 0");
+        } else if (name == "--demo") {
+            o.demo = true;
+        } else if (name == "--config") {
+            if (!value(o.config) || o.config.empty())
+                return fail("--config needs a settings file");
+        } else if (name == "--data-dir") {
+            if (!value(o.dataDir) || o.dataDir.empty())
+                return fail("--data-dir needs a folder");
+        } else {
+            return fail("unknown option '" + a + "'");
+        }
+    }
+
+    if (o.help || o.version)
+        return result;
+    int sources = !o.input.empty() + !o.port.empty() + !o.replay.empty() + o.demo;
+    if (sources > 1)
+        return fail("give only one of FILE, --port, --replay and --demo");
+    if (o.decode && sources == 0)
+        o.input = "-";
+    return result;
+}
+
+std::string usageText(const std::string& program) {
+    return "Usage: " + program + " [OPTION]...\n"
+           "ROVAN: an in-car GPS instrument for NMEA 0183 receivers.\n"
+           "\n"
+           "Without options the instrument window opens on the stored serial port.\n"
+           "\n"
+           "  --port DEV            use this receiver (Com1..Com8 or a device path such as\n"
+           "                        /dev/ttyUSB0); the stored port name stays as it is\n"
+           "  --replay FILE         feed a recorded NMEA file through a pseudo-terminal at\n"
+           "                        the receiver's pace\n"
+           "  --speed X             replay X times faster (default 1)\n"
+           "  --demo                replay the bundled demo drive in a loop, with settings\n"
+           "                        and files in a temporary folder\n"
+           "  --decode [FILE|-]     no window: decode FILE (default: standard input), --port\n"
+           "                        or --replay and print one JSON object per line each time\n"
+           "                        the instrument would be redrawn\n"
+           "  --block-size N        with --decode FILE: bytes per received block (default 140)\n"
+           "  --config FILE         settings file (default ~/.config/Quendel/rovan.ini)\n"
+           "  --data-dir DIR        folder of orte.rvn and liste.txt\n"
+           "  -h, --help            show this help and exit\n"
+           "  -V, --version         show the version and exit\n"
+           "\n"
+           "Exit status: 0 on success, 2 on a usage error or an input that cannot be opened.\n";
+}
+
+} // namespace rovan

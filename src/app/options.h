@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rovan {
+
+// What the command line asks for.
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool decode = false;       // headless decoder: JSON lines instead of the window
+    std::string input;         // --decode FILE, "-" for standard input
+    long blockSize = 140;      // bytes per block fed to the intake (the serial threshold)
+    std::string port;          // --port DEV: this receiver, stored port name untouched
+    std::string replay;        // --replay FILE: feed a recording through a pseudo-terminal
+    double speed = 1.0;        // --speed X: replay X times faster
+    bool demo = false;         // --demo: the bundled drive in a loop, settings in a temp dir
+    std::string config;        // --config FILE: settings file
+    std::string dataDir;       // --data-dir DIR: places and playlist folder
+};
+
+struct ParsedOptions {
+    Options options;
+    std::string error; // empty when the command line was understood
+};
+
+ParsedOptions parseOptions(const std::vector<std::string>& args);
+
+std::string usageText(const std::string& program);
+
+} // namespace rovan
