@@ -12,7 +12,7 @@ packages=(
     fonts-liberation2
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth x11-apps imagemagick
-    gpsd-clients
+    gpsd-clients python3
 )
 
 missing=()

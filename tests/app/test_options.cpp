@@ -1,0 +1,58 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+using rovan::parseOptions;
+
+TEST(Options, AcceptedCommandLines) {
+    struct Row {
+        std::vector<std::string> args;
+        bool decode;
+        std::string input, port, replay;
+        long blockSize;
+        double speed;
+    };
+    const Row rows[] = {
+        {{}, false, "", "", "", 140, 1.0},
+        {{"--decode"}, true, "-", "", "", 140, 1.0},
+        {{"--decode", "-"}, true, "-", "", "", 140, 1.0},
+        {{"--decode", "drive.nmea", "--block-size", "1"}, true, "drive.nmea", "", "", 1, 1.0},
+        {{"--decode=drive.nmea", "--block-size=4096"}, true, "drive.nmea", "", "", 4096, 1.0},
+        {{"--decode", "--port", "/dev/ttyUSB0"}, true, "", "/dev/ttyUSB0", "", 140, 1.0},
+        {{"--decode", "--replay", "a.nmea", "--speed", "8"}, true, "", "", "a.nmea", 140, 8.0},
+        {{"--port", "Com5"}, false, "", "Com5", "", 140, 1.0},
+    };
+    for (const Row& r : rows) {
+        std::string line;
+        for (const auto& a : r.args)
+            line += a + " ";
+        SCOPED_TRACE(line);
+        auto p = parseOptions(r.args);
+        ASSERT_EQ(p.error, "");
+        EXPECT_EQ(p.options.decode, r.decode);
+        EXPECT_EQ(p.options.input, r.input);
+        EXPECT_EQ(p.options.port, r.port);
+        EXPECT_EQ(p.options.replay, r.replay);
+        EXPECT_EQ(p.options.blockSize, r.blockSize);
+        EXPECT_EQ(p.options.speed, r.speed);
+    }
+}
+
+TEST(Options, RejectedCommandLines) {
+    const std::vector<std::vector<std::string>> rows = {
+        {"--block-size", "0"},        {"--block-size", "12x"},   {"--block-size"},
+        {"--speed", "-1"},            {"--speed", "nan"},        {"--port"},
+        {"--bogus"},                  {"extra"},                 {"--decode", "a", "--port", "b"},
+        {"--replay", "a", "--demo"},  {"--config"},              {"--data-dir="},
+    };
+    for (const auto& args : rows) {
+        auto p = parseOptions(args);
+        EXPECT_NE(p.error, "") << args[0];
+    }
+}
+
+TEST(Options, HelpAndVersionWinOverEverythingElse) {
+    EXPECT_TRUE(parseOptions({"--decode", "x", "--help"}).options.help);
+    EXPECT_TRUE(parseOptions({"-V"}).options.version);
+    EXPECT_NE(rovan::usageText("rovan").find("--decode"), std::string::npos);
+}
