@@ -1,0 +1,184 @@
+#include "app/decode_command.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kDemoDrive = std::string(ROVAN_SOURCE_DIR) + "/data/demo-drive.nmea";
+
+struct DecodeResult {
+    int status = -1;
+    std::vector<std::string> lines; // JSON objects, one per redraw
+    std::string err;
+};
+
+std::string readAll(std::FILE* f) {
+    std::rewind(f);
+    std::string s;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        s.append(buf, n);
+    return s;
+}
+
+DecodeResult decode(const std::string& path, long blockSize = 140) {
+    rovan::Options o;
+    o.decode = true;
+    o.input = path;
+    o.blockSize = blockSize;
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    DecodeResult r;
+    r.status = rovan::runDecodeFile(o, out, err);
+    std::istringstream lines(readAll(out));
+    for (std::string l; std::getline(lines, l);)
+        r.lines.push_back(l);
+    r.err = readAll(err);
+    std::fclose(out);
+    std::fclose(err);
+    return r;
+}
+
+class TempDir {
+public:
+    TempDir() {
+        path_ = fs::temp_directory_path() / ("rovan-cli-" + std::to_string(::getpid()) + "-" +
+                                             std::to_string(counter_++));
+        fs::create_directories(path_);
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    std::string write(const std::string& name, const std::string& content) const {
+        std::ofstream(path_ / name, std::ios::binary) << content;
+        return (path_ / name).string();
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+    static inline int counter_ = 0;
+};
+
+std::string field(const std::string& json, const std::string& key) {
+    auto at = json.find("\"" + key + "\":");
+    if (at == std::string::npos)
+        return {};
+    at += key.size() + 3;
+    auto end = json.find_first_of(",}", json[at] == '[' ? json.find(']', at) : at);
+    return json.substr(at, end - at);
+}
+
+} // namespace
+
+TEST(DecodeCommand, PrintsOneExactObjectPerRedraw) {
+    TempDir dir;
+    std::string path = dir.write(
+        "two.nmea", "$GPGGA,120000,4730.2500,N,01105.8333,E,1,07,1.2,512.3,M,47.0,M,,*4A\r\n"
+                    "$GPRMC,120000,A,4730.2500,N,01105.8333,E,10.0,90.0,010106,,*19\r\n");
+    auto r = decode(path, 1);
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(r.lines.size(), 2u);
+    EXPECT_EQ(r.lines[0], R"({"line":1,"type":"GGA","utc":"12:00:00","lat":[47,30,15],)"
+                          R"("lon":[11,5,50],"alt":512.3,"speed":0,"course":0,"key":"",)"
+                          R"("trip":0,"total":0})");
+    EXPECT_EQ(r.lines[1], R"({"line":2,"type":"RMC","utc":"12:00:00","lat":[47,30,15],)"
+                          R"("lon":[11,5,50],"alt":512.3,"speed":18.5,"course":90,)"
+                          R"("key":"475025-110917","trip":0.005,"total":0.005})");
+    // In one block only the last line redraws.
+    auto whole = decode(path, 4096);
+    ASSERT_EQ(whole.lines.size(), 1u);
+    EXPECT_EQ(whole.lines[0], r.lines[1]);
+}
+
+TEST(DecodeCommand, BlockSizeChangesOnlyHowOftenTheFaceIsRedrawn) {
+    auto single = decode(kDemoDrive, 1);
+    ASSERT_EQ(single.status, 0);
+    // The drive has one GGA and one RMC per second for 960 seconds, all accepted.
+    ASSERT_EQ(single.lines.size(), 1920u);
+    std::map<std::string, std::string> byLine;
+    for (const auto& l : single.lines)
+        byLine[field(l, "line")] = l;
+
+    for (long size : {7L, 140L, 4096L, 1L << 20}) {
+        SCOPED_TRACE(size);
+        auto r = decode(kDemoDrive, size);
+        ASSERT_EQ(r.status, 0);
+        ASSERT_FALSE(r.lines.empty());
+        // Every redraw shows exactly what the line-by-line run showed after that line.
+        for (const auto& l : r.lines)
+            EXPECT_EQ(l, byLine[field(l, "line")]);
+        EXPECT_EQ(r.lines.back(), single.lines.back());
+    }
+    // The odometer counted the whole drive.
+    EXPECT_GT(std::stod(field(single.lines.back(), "total")), 20.0);
+}
+
+TEST(DecodeCommand, BadInputIsRejectedWithoutOutputOrCrash) {
+    TempDir dir;
+    std::mt19937 rng(7);
+    std::string binary(1 << 20, '\0');
+    for (auto& c : binary)
+        c = static_cast<char>(rng());
+    struct Row {
+        const char* name;
+        std::string content;
+    };
+    const Row rows[] = {
+        {"empty", ""},
+        {"binary", binary},
+        {"endless-line", std::string(3 << 20, 'A')},
+        {"lower-case-checksum", "$GPRMC,120000,A,4730.2500,N,01105.8333,E,10.0,90.0,010106,,*19"
+                                "\r\n$GPRMC,1,A,2,N,3,E,4,5,6,,*7a\r\n$GPGSA,A,3,,,,*30\r\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto r = decode(dir.write(row.name, row.content));
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+    }
+    EXPECT_TRUE(decode(dir.write("e", "")).lines.empty());
+    EXPECT_TRUE(decode(dir.write("b", binary)).lines.empty());
+}
+
+TEST(DecodeCommand, UnreadableInputIsAClearErrorWithStatusTwo) {
+    TempDir dir;
+    const std::string missing = (dir.path() / "no-such.nmea").string();
+    auto r = decode(missing);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(missing), std::string::npos);
+    EXPECT_NE(r.err.find("No such file"), std::string::npos);
+
+    auto d = decode(dir.path().string());
+    EXPECT_EQ(d.status, 2);
+    EXPECT_NE(d.err.find("Is a directory"), std::string::npos);
+}
+
+TEST(DecodeCommand, ProgramReadsStandardInputAndAnswersHelpAndVersion) {
+    TempDir dir;
+    const std::string out = (dir.path() / "out").string();
+    const std::string bin = ROVAN_BINARY;
+    ASSERT_EQ(std::system((bin + " --decode - < " + kDemoDrive + " > " + out).c_str()), 0);
+    std::ifstream in(out);
+    long count = 0;
+    for (std::string l; std::getline(in, l);)
+        ++count;
+    EXPECT_GT(count, 100);
+
+    ASSERT_EQ(std::system((bin + " --version > " + out).c_str()), 0);
+    std::string version;
+    std::getline(std::ifstream(out), version);
+    EXPECT_EQ(version.rfind("rovan ", 0), 0u);
+    EXPECT_EQ(std::system((bin + " --help > /dev/null").c_str()), 0);
+    EXPECT_NE(std::system((bin + " --no-such-option 2> /dev/null").c_str()), 0);
+}
