@@ -19,9 +19,9 @@ struct NavState {
     std::uint8_t lonDegrees = 0;
     std::uint8_t lonMinutes = 0;
     std::uint8_t lonSeconds = 0;
-    double altitudeM = 0.0; // GGA, metres above mean sea level
-    double speedKmh = 0.0;  // RMC, km/h with one decimal
-    double courseDeg = 0.0; // RMC, degrees as sent
+    double altitudeM = 0.0;      // GGA, metres above mean sea level
+    double speedKmh = 0.0;       // RMC, km/h with one decimal
+    double courseDeg = 0.0;      // RMC, degrees as sent
     std::string positionKey;     // key of the last RMC ("0-0": no position)
     std::string matchedPlaceKey; // key of the place last shown as recognised
 

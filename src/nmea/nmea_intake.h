@@ -1,10 +1,12 @@
 #pragma once
 
-#include "fix_hooks.h"
-#include "nav_state.h"
-#include "odometer_counters.h"
+#include "nmea/fix_hooks.h"
+#include "nmea/line_framer.h"
+#include "nmea/nav_state.h"
+#include "nmea/odometer_counters.h"
 
-#include <string>
+#include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace rovan {
@@ -28,11 +30,15 @@ public:
     std::size_t buffered() const;
 
 private:
+    // Logs, checks and dispatches one cut line; gives its kind when it was an accepted GGA
+    // or RMC sentence.
+    std::optional<FixSentence> handleLine(std::string_view line);
+    void handleRmc(std::string_view line);
+
     NavState& nav_;
     OdometerCounters& counters_;
     FixHooks& hooks_;
-    std::string rxBuffer_;
-    long linesSeen_ = 0;
+    LineFramer framer_;
 };
 
 } // namespace rovan

@@ -1,0 +1,15 @@
+#include "nmea/position_key.h"
+
+namespace rovan {
+
+std::int64_t positionKeyPart(std::uint8_t degrees, std::uint8_t minutes, std::uint8_t seconds) {
+    const std::int64_t thirds = 500 * std::int64_t{minutes} + 5 * std::int64_t{seconds};
+    return 10000 * std::int64_t{degrees} + (thirds + 1) / 3; // remainder 2 rounds up
+}
+
+std::string positionKey(const NavState& nav) {
+    return std::to_string(positionKeyPart(nav.latDegrees, nav.latMinutes, nav.latSeconds)) + "-" +
+           std::to_string(positionKeyPart(nav.lonDegrees, nav.lonMinutes, nav.lonSeconds));
+}
+
+} // namespace rovan

@@ -1,0 +1,43 @@
+#include "nmea/rmc_decoder.h"
+
+#include "nmea/nmea_field.h"
+#include "nmea/number_parsing.h"
+#include "nmea/rounding.h"
+#include "nmea/speed_units.h"
+
+namespace rovan {
+
+namespace {
+
+constexpr int kSpeedField = 8;
+constexpr int kCourseField = 9;
+
+// Tenths of km/h beyond this do not fit the 64-bit whole number the display rounds to.
+constexpr double kLargestTenthsKmh = 9.2e18;
+
+double tenthsKmh(double knots) {
+    return knots / kMetresPerSecondPerKmh * kMetresPerSecondPerKnot * 10.0;
+}
+
+std::optional<double> readSpeed(std::string_view field) {
+    const auto knots = parseDecimal(field);
+    if (!knots || *knots < 0.0 || !(tenthsKmh(*knots) < kLargestTenthsKmh)) {
+        return std::nullopt;
+    }
+    return *knots + 0.0; // "-0.0" counts as 0
+}
+
+} // namespace
+
+double speedKmhFromKnots(double knots) {
+    return roundHalfEven(tenthsKmh(knots)) / 10.0;
+}
+
+RmcRecord readRmc(std::string_view line) {
+    return RmcRecord{
+        readSpeed(GetNmeaField(kSpeedField, line)),
+        parseDecimal(GetNmeaField(kCourseField, line)),
+    };
+}
+
+} // namespace rovan

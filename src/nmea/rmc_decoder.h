@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace rovan {
+
+// What one RMC sentence gave; a group that did not convert is empty.
+struct RmcRecord {
+    std::optional<double> speedKnots;
+    std::optional<double> courseDeg;
+    bool operator==(const RmcRecord&) const = default;
+};
+
+// Reads a checked RMC sentence. Fields (numbered as GetNmeaField counts them):
+//
+//   $GPRMC,120000,A,4730.2500,N,01105.8333,E,10.0,90.0,010106,,*19
+//   1      2      3 4         5 6          7 8    9    10
+//
+//   8  speed over ground, knots
+//   9  course over ground, degrees as sent
+//
+// The status letter (3), the time, position and date are not used: a sentence marked void
+// still gives speed and course; the position comes from the last GGA sentence.
+//
+// A speed field that converts to a negative value, or to one too large for the whole-number
+// rounding of the km/h display, is treated as not converted: it would run the odometer
+// backwards or past any meaning.
+RmcRecord readRmc(std::string_view line);
+
+// Km/h with one decimal: Round(knots / 0.277778 * 0.514444 * 10) / 10 (10.0 kn -> 18.5).
+double speedKmhFromKnots(double knots);
+
+} // namespace rovan
