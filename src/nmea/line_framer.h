@@ -24,11 +24,12 @@ public:
     // Shortest line that can carry a sentence ("$GPGGA" has six characters); shorter lines
     // are removed without being handed out, so the lines behind them are not held up.
     static constexpr std::size_t kShortestLine = 5;
-    // Received text without a line end is dropped once more than this much of it waits
-    // (a receiver sending garbage or a wrong baud rate would grow the buffer forever)...
+    // Received text without a line end is cut once more than this much of it waits after a
+    // block (noise, a wrong baud rate or a device that never sends LF would otherwise grow the
+    // buffer without limit)...
     static constexpr std::size_t kMaxBuffered = 4096;
-    // ...keeping this many characters from its end: the longest NMEA sentence (82 characters
-    // including CR LF), so a sentence that started right before the cut still comes through.
+    // ...to this many characters from its end, the length of the longest NMEA sentence. The
+    // line they belong to is rejected when its end arrives; the lines behind it decode.
     static constexpr std::size_t kKeptAfterOverflow = 82;
 
     void append(std::string_view block);

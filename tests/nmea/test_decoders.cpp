@@ -1,0 +1,228 @@
+// GGA and RMC decoding, speed conversion, odometer increments and the position key.
+#include "nmea/gga_decoder.h"
+#include "nmea/odometer_counters.h"
+#include "nmea/position_key.h"
+#include "nmea/rmc_decoder.h"
+#include "nmea/rounding.h"
+#include "nmea_test_support.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace rovan {
+namespace {
+
+using test::withChecksum;
+
+// A GGA sentence with the given time, latitude, longitude and altitude fields.
+std::string gga(const std::string& time, const std::string& lat, const std::string& lon,
+                const std::string& altitude) {
+    return withChecksum("$GPGGA," + time + "," + lat + ",N," + lon + ",E,1,07,1.2," + altitude +
+                        ",M,47.0,M,,");
+}
+
+TEST(GgaDecoder, WorkedExample) {
+    const GgaRecord record =
+        readGga("$GPGGA,120000,4730.2500,N,01105.8333,E,1,07,1.2,512.3,M,47.0,M,,*4A");
+    const GgaRecord expected{GgaTime{12, 0, 0}, GgaPosition{47, 30, 15, 11, 5, 50}, 512.3};
+    EXPECT_EQ(record, expected);
+}
+
+TEST(GgaDecoder, EachGroupFailsOnItsOwn) {
+    const GgaTime noon{12, 0, 0};
+    const GgaPosition munich{47, 30, 15, 11, 5, 50};
+    struct Case {
+        std::string line;
+        GgaRecord expected;
+        const char* legend;
+    };
+    const Case cases[] = {
+        {gga("120000.00", "4730.2500", "01105.8333", "512.3"),
+         {noon, munich, 512.3},
+         "decimals after the seconds"},
+        {gga("235959", "4730.25", "01105.8333", "512.3"),
+         {GgaTime{23, 59, 59}, munich, 512.3},
+         "two decimals of a minute"},
+        {gga("120000", "4730.25009", "01105.83339", "512.3"),
+         {noon, munich, 512.3},
+         "only four decimals of a minute are used"},
+        {gga("120000", "4730", "01105", "512.3"),
+         {noon, GgaPosition{47, 30, 0, 11, 5, 0}, 512.3},
+         "no fraction of a minute"},
+        {gga("120000", "4730.0250", "01105.0750", "512.3"),
+         {noon, GgaPosition{47, 30, 2, 11, 5, 4}, 512.3},
+         "1.5 and 4.5 seconds round to even"},
+        {gga("120000", "", "", ""), {noon, std::nullopt, std::nullopt}, "no fix: empty fields"},
+        {gga("1200", "4730.2500", "01105.8333", "512.3"),
+         {std::nullopt, munich, 512.3},
+         "time too short"},
+        {gga("12A000", "4730.2500", "01105.8333", "512.3"),
+         {std::nullopt, munich, 512.3},
+         "letter in the time"},
+        {gga("120000", "47X0.2500", "01105.8333", "512.3"),
+         {noon, std::nullopt, 512.3},
+         "bad latitude minutes zero the longitude too"},
+        {gga("120000", "4730.2500", "01105.8-33", "512.3"),
+         {noon, std::nullopt, 512.3},
+         "minus inside the fraction of a minute"},
+        {gga("120000", "4730.2.00", "01105.8333", "512.3"),
+         {noon, std::nullopt, 512.3},
+         "second point inside the fraction of a minute"},
+        {gga("120000", "-4730.2500", "01105.8333", "512.3"),
+         {noon, std::nullopt, 512.3},
+         "signed degrees"},
+        {gga("120000", "4730.2500", "01105.8333", "-4.0"), {noon, munich, -4.0}, "below sea level"},
+        {gga("120000", "4730.2500", "01105.8333", "00176"),
+         {noon, munich, 176.0},
+         "altitude with leading zeros (Magellan 315)"},
+        {gga("120000", "4730.2500", "01105.8333", "5.1.2"),
+         {noon, munich, std::nullopt},
+         "altitude with a second point"},
+        {gga("990000", "9999.9999", "99999.9999", "0"),
+         {GgaTime{99, 0, 0}, GgaPosition{99, 99, 60, 231, 99, 60}, 0.0},
+         "values kept as sent; 999 degrees keep their low eight bits"},
+        {withChecksum("$GPGGA,120000,4730.2500,N,01105.8333,E,1,07,1.2,512.3"),
+         {noon, munich, std::nullopt},
+         "cut short: altitude carries the checksum"},
+        {withChecksum("$GPGGA,120000"), {noon, std::nullopt, std::nullopt}, "only the time"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(readGga(c.line), c.expected) << c.legend << ": " << c.line;
+    }
+}
+
+TEST(GgaDecoder, FailedGroupsBecomeZeroInTheNavigationState) {
+    NavState nav;
+    applyGga(readGga(gga("120000", "4730.2500", "01105.8333", "512.3")), nav);
+    nav.speedKmh = 18.5;
+    nav.positionKey = "475025-110917";
+
+    applyGga(readGga(gga("130102", "", "", "")), nav);
+    NavState expected;
+    expected.utcHour = 13;
+    expected.utcMinute = 1;
+    expected.utcSecond = 2;
+    expected.speedKmh = 18.5;               // not GGA's
+    expected.positionKey = "475025-110917"; // rebuilt with the next RMC only
+    EXPECT_EQ(nav, expected);
+}
+
+TEST(RmcDecoder, SpeedAndCourse) {
+    struct Case {
+        std::string speed;
+        std::string course;
+        RmcRecord expected;
+    };
+    const Case cases[] = {
+        {"10.0", "90.0", {10.0, 90.0}},
+        {"0.05", "123.4", {0.05, 123.4}},
+        {"", "", {std::nullopt, std::nullopt}},
+        {"1.2.3", "1..2", {std::nullopt, std::nullopt}},
+        {"-0.0", "-12.5", {0.0, -12.5}},                   // course kept as sent
+        {"-1.5", "90.0", {std::nullopt, 90.0}},            // would run the odometer backwards
+        {std::string(300, '9'), "0", {std::nullopt, 0.0}}, // beyond any whole number
+    };
+    for (const Case& c : cases) {
+        const std::string line = withChecksum("$GPRMC,120000,A,4730.2500,N,01105.8333,E," +
+                                              c.speed + "," + c.course + ",010106,,");
+        EXPECT_EQ(readRmc(line), c.expected) << line;
+    }
+    // A void sentence still gives speed and course.
+    EXPECT_EQ(readRmc(withChecksum("$GPRMC,120000,V,,,,,0.0,0.0,010106,,")), (RmcRecord{0.0, 0.0}));
+    // Cut short: the course is the last field and carries the checksum.
+    EXPECT_EQ(readRmc(withChecksum("$GPRMC,120000,A,,,,,10.0,90.0")),
+              (RmcRecord{10.0, std::nullopt}));
+}
+
+TEST(RmcDecoder, NegativeZeroSpeedIsPlainZero) {
+    const auto speed = readRmc(withChecksum("$GPRMC,1,A,,,,,-0.0,,")).speedKnots;
+    ASSERT_TRUE(speed.has_value());
+    EXPECT_FALSE(std::signbit(*speed));
+}
+
+TEST(SpeedKmhFromKnots, OneDecimalWithTheInstrumentsFactors) {
+    struct Case {
+        double knots;
+        double kmh;
+    };
+    const Case cases[] = {
+        {10.0, 18.5}, {54.0, 100.0}, {0.05, 0.1}, {0.0, 0.0}, {0.26, 0.5}, {70.0, 129.6},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(speedKmhFromKnots(c.knots), c.kmh) << c.knots;
+    }
+}
+
+TEST(OdometerCounters, WholeMetresPerSentence) {
+    struct Case {
+        double knots;
+        double km;
+    };
+    const Case cases[] = {
+        {0.9, 0.0},     // 0.46 m
+        {0.9719, 0.0},  // 0.49999 m
+        {0.972, 0.001}, // 0.50004 m
+        {10.0, 0.005},  // 5.14 m
+        {54.0, 0.028},  // 27.78 m
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(odometerIncrementKm(c.knots), c.km) << c.knots;
+    }
+}
+
+TEST(OdometerCounters, AnHourAt54KnotsIs100Point8Km) {
+    OdometerCounters counters;
+    counters.tripKm = 0.0;
+    counters.totalKm = 12345.6;
+    for (int second = 0; second < 3600; ++second) {
+        counters.advance(54.0);
+    }
+    EXPECT_NEAR(counters.tripKm, 100.8, 1e-9);
+    EXPECT_NEAR(counters.totalKm, 12345.6 + 100.8, 1e-9);
+}
+
+TEST(PositionKey, WorkedExamples) {
+    NavState nav;
+    EXPECT_EQ(positionKey(nav), "0-0");
+
+    nav.latDegrees = 47;
+    nav.latMinutes = 30;
+    nav.latSeconds = 15;
+    nav.lonDegrees = 11;
+    nav.lonMinutes = 5;
+    nav.lonSeconds = 50;
+    EXPECT_EQ(positionKey(nav), "475025-110917");
+
+    nav.latDegrees = 0;
+    nav.latMinutes = 0;
+    nav.latSeconds = 1;
+    nav.lonDegrees = 255;
+    nav.lonMinutes = 255;
+    nav.lonSeconds = 255;
+    EXPECT_EQ(positionKey(nav), "2-2592925"); // 5/3 -> 2; 2550000 + 42925
+}
+
+TEST(PositionKey, WholeNumberRuleEqualsTheRoundedDecimalRuleOverTheWholeDomain) {
+    // The stored places carry keys made by Round((d + m / 60 + s / 6000) * 10000); the whole
+    // number form must give the same part for every 8-bit degrees, minutes and seconds.
+    long mismatches = 0;
+    for (int d = 0; d < 256; ++d) {
+        for (int m = 0; m < 256; ++m) {
+            for (int s = 0; s < 256; ++s) {
+                const double decimal = roundHalfEven((d + m / 60.0 + s / 6000.0) * 10000.0);
+                const auto whole =
+                    positionKeyPart(static_cast<std::uint8_t>(d), static_cast<std::uint8_t>(m),
+                                    static_cast<std::uint8_t>(s));
+                if (static_cast<double>(whole) != decimal && ++mismatches <= 5) {
+                    ADD_FAILURE() << d << " " << m << " " << s << ": " << whole << " vs "
+                                  << decimal;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+} // namespace
+} // namespace rovan

@@ -1,0 +1,340 @@
+// The intake as the main window and the decoder command use it: blocks in, hook calls out.
+#include "nmea/nmea_intake.h"
+#include "nmea_test_support.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace rovan {
+namespace {
+
+using test::RecordingHooks;
+using test::withChecksum;
+
+const std::string kRmc = "$GPRMC,120000,A,4730.2500,N,01105.8333,E,10.0,90.0,010106,,*19";
+const std::string kGga = "$GPGGA,120000,4730.2500,N,01105.8333,E,1,07,1.2,512.3,M,47.0,M,,*4A";
+const std::string kGsa = "$GPGSA,A,3,,,,,,,,,,,,,2.0,1.9,0.8*30";
+const std::string kBadRmc = "$GPRMC,120000,A,4730.2500,N,01105.8333,E,10.0,90.0,010106,,*1A";
+
+const std::string kAfterGga = "utc=12:0:0 lat=47/30/15 lon=11/5/50 alt=512.3 speed=0 course=0 key=";
+const std::string kAfterGgaRmc =
+    "utc=12:0:0 lat=47/30/15 lon=11/5/50 alt=512.3 speed=18.5 course=90 key=475025-110917";
+
+class NmeaIntakeTest : public ::testing::Test {
+protected:
+    NavState nav;
+    OdometerCounters counters;
+    RecordingHooks hooks;
+    NmeaIntake intake{nav, counters, hooks};
+
+    std::vector<std::string> events() const { return hooks.events; }
+};
+
+TEST_F(NmeaIntakeTest, GgaThenRmcInOneBlock) {
+    intake.feed(kGga + "\r\n" + kRmc + "\r\n");
+    const std::vector<std::string> expected = {
+        "odometer trip=0.005 total=0.005",
+        "rmc " + kAfterGgaRmc,
+        "redraw line=2 RMC " + kAfterGgaRmc,
+    };
+    EXPECT_EQ(events(), expected);
+    EXPECT_EQ(intake.linesSeen(), 2);
+    EXPECT_EQ(intake.buffered(), 0u);
+}
+
+TEST_F(NmeaIntakeTest, RmcBeforeAnyGgaHasNoPosition) {
+    intake.feed(kRmc + "\r\n");
+    const std::string after = "utc=0:0:0 lat=0/0/0 lon=0/0/0 alt=0 speed=18.5 course=90 key=0-0";
+    const std::vector<std::string> expected = {
+        "odometer trip=0.005 total=0.005",
+        "rmc " + after,
+        "redraw line=1 RMC " + after,
+    };
+    EXPECT_EQ(events(), expected);
+}
+
+TEST_F(NmeaIntakeTest, OnlyTheLastHandledLineDecidesTheRedraw) {
+    struct Case {
+        std::vector<std::string> lines;
+        std::vector<std::string> redraws;
+        const char* legend;
+    };
+    const Case cases[] = {
+        {{kGga}, {"redraw line=1 GGA " + kAfterGga}, "GGA alone"},
+        {{kGga, kRmc, kGsa}, {}, "GGA, RMC, GSA: decoded, not redrawn"},
+        {{kGga, kRmc, withChecksum("$GNGSA,A,3,,,,,,,,,,,,,2.0,1.9,0.8")},
+         {},
+         "GSA of another talker"},
+        {{kGga, kRmc, kBadRmc}, {}, "last line rejected"},
+        {{kGga, kRmc, withChecksum("$PGRMZ,246,F,3")}, {}, "last line unknown"},
+        {{kGsa, kGga}, {"redraw line=2 GGA " + kAfterGga}, "fix after GSA"},
+        {{kGga, "", "ab", "$GPG"},
+         {"redraw line=1 GGA " + kAfterGga},
+         "short lines behind a fix neither count nor clear it"},
+        {{kGsa, withChecksum("$GPGSV,1,1,00"), kBadRmc}, {}, "no fix at all"},
+    };
+    for (const Case& c : cases) {
+        NavState caseNav;
+        OdometerCounters caseCounters;
+        RecordingHooks caseHooks;
+        NmeaIntake caseIntake(caseNav, caseCounters, caseHooks);
+        std::string block;
+        for (const std::string& line : c.lines) {
+            block += line + "\r\n";
+        }
+        caseIntake.feed(block);
+        EXPECT_EQ(caseHooks.withPrefix("redraw"), c.redraws) << c.legend;
+    }
+    // The values of a fix that was not redrawn stay for the next redraw.
+    intake.feed(kGga + "\r\n" + kRmc + "\r\n" + kGsa + "\r\n");
+    intake.feed(kGsa + "\r\n" +
+                withChecksum("$GPGGA,120000,4730.2500,N,01105.8333,E,1,07,1.2,"
+                             "512.3,M,47.0,M,,") +
+                "\r\n");
+    EXPECT_EQ(hooks.withPrefix("redraw"),
+              std::vector<std::string>{"redraw line=5 GGA " + kAfterGgaRmc});
+}
+
+TEST_F(NmeaIntakeTest, ThreeRmcInOneBlockAdvanceThreeTimesAndRedrawOnce) {
+    intake.feed(kGga + "\r\n" + kRmc + "\r\n" + kRmc + "\r\n" + kRmc + "\r\n");
+    const std::vector<std::string> expected = {
+        "odometer trip=0.005 total=0.005",   "rmc " + kAfterGgaRmc,
+        "odometer trip=0.01 total=0.01",     "rmc " + kAfterGgaRmc,
+        "odometer trip=0.015 total=0.015",   "rmc " + kAfterGgaRmc,
+        "redraw line=4 RMC " + kAfterGgaRmc,
+    };
+    EXPECT_EQ(events(), expected);
+}
+
+TEST_F(NmeaIntakeTest, RmcWithoutSpeedLeavesTheCountersAlone) {
+    counters.tripKm = 1.5;
+    counters.totalKm = 99.5;
+    intake.feed(kGga + "\r\n" + withChecksum("$GPRMC,120001,V,,,,,,,010106,,") + "\r\n");
+    const std::string after =
+        "utc=12:0:0 lat=47/30/15 lon=11/5/50 alt=512.3 speed=0 course=0 key=475025-110917";
+    const std::vector<std::string> expected = {"rmc " + after, "redraw line=2 RMC " + after};
+    EXPECT_EQ(events(), expected);
+    EXPECT_EQ(counters.tripKm, 1.5);
+    EXPECT_EQ(counters.totalKm, 99.5);
+}
+
+TEST_F(NmeaIntakeTest, LogShowsEveryLineBeforeItsCheckAndEachRejection) {
+    hooks.logging = true;
+    const std::string lowerCase = "$GPRMC,120000,a,4730.2500,N,01105.8333,E,10.0,90.0,010106,,*19";
+    intake.feed(kGga + "\r\n" + kBadRmc + "\r\n" + lowerCase + "\r\nab\r\n" + kGsa + "\r\n");
+    const std::vector<std::string> expected = {
+        "log " + kGga,      "log " + kBadRmc,         "log Checksummenfehler!",
+        "log " + lowerCase, "log Checksummenfehler!", "log " + kGsa,
+    };
+    EXPECT_EQ(events(), expected);
+    EXPECT_EQ(nav.altitudeM, 512.3);
+    EXPECT_EQ(nav.speedKmh, 0.0);
+
+    hooks.events.clear();
+    hooks.logging = false;
+    intake.feed(kBadRmc + "\r\n");
+    EXPECT_TRUE(hooks.events.empty());
+}
+
+TEST_F(NmeaIntakeTest, NegativeAltitudeIsDecoded) {
+    intake.feed(withChecksum("$GPGGA,094736,5251.0094,N,00518.8172,E,1,12,0.60,-4,M,-46.8,M,,") +
+                "\r\n");
+    EXPECT_EQ(hooks.withPrefix("redraw"),
+              std::vector<std::string>{"redraw line=1 GGA utc=9:47:36 lat=52/51/1 lon=5/18/49 "
+                                       "alt=-4 speed=0 course=0 key="});
+}
+
+TEST_F(NmeaIntakeTest, SatelliteTalkersOtherThanGpsAreDecoded) {
+    intake.feed(
+        withChecksum("$BDGGA,120000,4730.2500,N,01105.8333,E,1,07,1.2,512.3,M,47.0,M,,") + "\r\n" +
+        withChecksum("$GNRMC,120000,A,4730.2500,N,01105.8333,E,10.0,90.0,010106,,") + "\r\n");
+    EXPECT_EQ(hooks.withPrefix("redraw"),
+              std::vector<std::string>{"redraw line=2 RMC " + kAfterGgaRmc});
+
+    // Humminbird's integrated-navigation talker is not a satellite receiver's.
+    hooks.events.clear();
+    intake.feed(withChecksum("$INRMC,120000,A,4730.2500,N,01105.8333,E,10.0,90.0,010106,,") +
+                "\r\n");
+    EXPECT_TRUE(hooks.events.empty());
+}
+
+TEST_F(NmeaIntakeTest, LinesMayEndInLfAlone) {
+    hooks.logging = true;
+    intake.feed(kGga + "\n" + kRmc + "\n" + kGsa + "\r\r\n");
+    const std::vector<std::string> expected = {
+        "log " + kGga,
+        "log " + kRmc,
+        "odometer trip=0.005 total=0.005",
+        "rmc " + kAfterGgaRmc,
+        "log " + kGsa + "\r", // only one CR belongs to the line end
+        "log Checksummenfehler!",
+    };
+    EXPECT_EQ(events(), expected);
+    EXPECT_EQ(intake.linesSeen(), 3);
+}
+
+TEST_F(NmeaIntakeTest, ShortLinesAreRemovedWithoutHoldingUpTheRest) {
+    hooks.logging = true;
+    intake.feed("\r\n\n$\r\nab\r\n$GPG\r\n\r\n" + kGga + "\r\n$GPGG\r\n");
+    const std::vector<std::string> expected = {
+        "log " + kGga,
+        "log $GPGG", // five characters are enough to be checked
+        "log Checksummenfehler!",
+    };
+    EXPECT_EQ(events(), expected);
+    EXPECT_EQ(nav.altitudeM, 512.3);
+    EXPECT_EQ(intake.linesSeen(), 8);
+}
+
+TEST_F(NmeaIntakeTest, LineNumbersCountEveryLf) {
+    intake.feed("\n\r\nnoise\n" + kGga + "\r\n");
+    intake.feed(kGsa + "\r\n\n\n" + kRmc);
+    EXPECT_EQ(hooks.withPrefix("redraw"),
+              std::vector<std::string>{"redraw line=4 GGA " + kAfterGga});
+    intake.feed("\r\n");
+    EXPECT_EQ(hooks.withPrefix("redraw").back(), "redraw line=8 RMC " + kAfterGgaRmc);
+    EXPECT_EQ(intake.linesSeen(), 8);
+}
+
+TEST_F(NmeaIntakeTest, PartialLineWaitsForItsEnd) {
+    const std::string stream = kGga + "\r\n" + kRmc + "\r\n";
+    intake.feed(stream.substr(0, 30));
+    EXPECT_TRUE(events().empty());
+    EXPECT_EQ(intake.buffered(), 30u);
+    intake.feed(stream.substr(30, kGga.size() - 30 + 1)); // up to the CR
+    EXPECT_TRUE(events().empty());
+    intake.feed(stream.substr(kGga.size() + 1, 40)); // LF and part of the RMC
+    EXPECT_EQ(hooks.withPrefix("redraw"),
+              std::vector<std::string>{"redraw line=1 GGA " + kAfterGga});
+    EXPECT_EQ(intake.buffered(), 39u);
+    intake.feed(stream.substr(kGga.size() + 41));
+    EXPECT_EQ(hooks.withPrefix("redraw").back(), "redraw line=2 RMC " + kAfterGgaRmc);
+}
+
+TEST_F(NmeaIntakeTest, ClearForgetsThePartialLine) {
+    hooks.logging = true;
+    intake.feed(kGga.substr(0, 20));
+    intake.clear();
+    EXPECT_EQ(intake.buffered(), 0u);
+    intake.feed(kGga.substr(20) + "\r\n" + kGga + "\r\n");
+    const std::vector<std::string> expected = {"log " + kGga.substr(20), "log Checksummenfehler!",
+                                               "log " + kGga, "redraw line=2 GGA " + kAfterGga};
+    EXPECT_EQ(events(), expected);
+}
+
+TEST_F(NmeaIntakeTest, BufferWithoutLineEndIsBounded) {
+    // Up to 4096 waiting characters are kept whole.
+    intake.feed(std::string(4096, 'X'));
+    EXPECT_EQ(intake.buffered(), 4096u);
+    // Beyond that only the last 82 stay: enough for a sentence that began right before.
+    intake.feed("X" + kGga.substr(0, 60));
+    EXPECT_EQ(intake.buffered(), 82u);
+    hooks.logging = true;
+    intake.feed(kGga.substr(60) + "\r\n");
+    const std::string kept = std::string(82 - 60, 'X') + kGga;
+    const std::vector<std::string> expected = {"log " + kept, "log Checksummenfehler!"};
+    EXPECT_EQ(events(), expected);
+
+    // Long lines that do end are handled (and rejected); after a cut run, the line that
+    // held its tail is rejected and the next one decodes.
+    hooks.events.clear();
+    hooks.logging = false;
+    intake.feed(std::string(10000, '\xFF') + "\r\n" + std::string(5000, 'Y') + "\r\n" +
+                std::string(5000, '\0') + kGga.substr(0, 50));
+    EXPECT_EQ(intake.buffered(), 82u);
+    intake.feed(kGga.substr(50) + "\r\n" + kGga + "\r\n");
+    EXPECT_EQ(hooks.events, std::vector<std::string>{"redraw line=5 GGA " + kAfterGga});
+}
+
+TEST_F(NmeaIntakeTest, NulBytesAreOrdinaryBadCharacters) {
+    hooks.logging = true;
+    const std::string withNul = std::string(1, '\0') + kGga;
+    intake.feed(withNul + "\r\n" + kGga.substr(0, 10) + std::string(1, '\0'));
+    const std::vector<std::string> expected = {"log " + withNul, "log Checksummenfehler!"};
+    EXPECT_EQ(events(), expected);
+    EXPECT_EQ(intake.buffered(), 11u);
+}
+
+// A stream with every kind of line: fixes, rejections, unknown and short lines, both line ends.
+std::string mixedStream() {
+    return std::string("\0garbage\r\n", 10) + kGga + "\r\n" + kRmc + "\r\n" + kGsa + "\n" +
+           kBadRmc + "\r\n" + "ab\r\n" +
+           withChecksum("$GNGGA,120001,4730.2600,N,01105.8400,E,1,07,1.2,-3.5,M,,M,,") + "\n" +
+           withChecksum("$GNRMC,120001,A,,,,,54.0,271.5,010106,,") + "\r\n\r\n" +
+           withChecksum("$GPRMC,120002,V,,,,,,,010106,,") + "\r\n" + kGga + "\r\r\n" + kRmc +
+           "\r\n" + kRmc.substr(0, 25);
+}
+
+// Everything the hooks saw except the redraws, whose number depends on the block boundaries
+// by design (one per block at most), plus the final state.
+std::vector<std::string> outcome(const std::vector<std::string>& blocks) {
+    NavState nav;
+    OdometerCounters counters;
+    RecordingHooks hooks;
+    hooks.logging = true;
+    NmeaIntake intake(nav, counters, hooks);
+    for (const std::string& block : blocks) {
+        intake.feed(block);
+    }
+    std::vector<std::string> result;
+    for (const std::string& event : hooks.events) {
+        if (!event.starts_with("redraw")) {
+            result.push_back(event);
+        }
+    }
+    result.push_back("final " + test::describe(nav) + " trip=" + test::number(counters.tripKm) +
+                     " lines=" + std::to_string(intake.linesSeen()) +
+                     " buffered=" + std::to_string(intake.buffered()));
+    return result;
+}
+
+TEST(NmeaIntakeChunking, SplittingTheStreamAnywhereChangesNothing) {
+    const std::string stream = mixedStream();
+    const std::vector<std::string> whole = outcome({stream});
+    ASSERT_EQ(whole.size(), 21u) << ::testing::PrintToString(whole);
+    for (std::size_t cut = 0; cut <= stream.size(); ++cut) {
+        ASSERT_EQ(outcome({stream.substr(0, cut), stream.substr(cut)}), whole) << "cut at " << cut;
+    }
+    std::vector<std::string> bytes;
+    for (const char c : stream) {
+        bytes.emplace_back(1, c);
+    }
+    EXPECT_EQ(outcome(bytes), whole);
+}
+
+// A hook that runs a nested event loop may see the next block delivered meanwhile.
+class FeedingHooks : public RecordingHooks {
+public:
+    NmeaIntake* intake = nullptr;
+    std::string nested;
+
+    void logLine(std::string_view line) override {
+        RecordingHooks::logLine(line);
+        if (!nested.empty()) {
+            const std::string block = std::move(nested);
+            nested.clear();
+            intake->feed(block);
+        }
+    }
+};
+
+TEST(NmeaIntakeReentry, BlockFedFromInsideAHookIsHandledOnce) {
+    NavState nav;
+    OdometerCounters counters;
+    FeedingHooks hooks;
+    hooks.logging = true;
+    NmeaIntake intake(nav, counters, hooks);
+    hooks.intake = &intake;
+    // Large enough to move the receive buffer while the outer call still checks its line.
+    hooks.nested = std::string(3000, 'Z') + "\r\n" + kRmc + "\r\n";
+    intake.feed(kRmc + "\r\n" + kGga + "\r\n" + kRmc + "\r\n");
+    EXPECT_EQ(hooks.withPrefix("odometer").size(), 3u);
+    EXPECT_EQ(hooks.withPrefix("log Checksummenfehler!").size(), 1u);
+    EXPECT_EQ(intake.linesSeen(), 5);
+    EXPECT_EQ(intake.buffered(), 0u);
+    EXPECT_EQ(nav.positionKey, "475025-110917");
+}
+
+} // namespace
+} // namespace rovan

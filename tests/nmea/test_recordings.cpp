@@ -1,0 +1,231 @@
+// Real receiver recordings (tests/data/nmea, origins in its README): every file decodes,
+// hand-checked sentences give exactly the values worked out from their text, and two small
+// streams replay against checked-in expected hook calls.
+#include "nmea/nmea_intake.h"
+#include "nmea_test_support.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace rovan {
+namespace {
+
+using test::RecordingHooks;
+
+const std::filesystem::path kDataDir = std::filesystem::path(ROVAN_TEST_DATA) / "nmea";
+
+// The serial link hands over blocks of about this size.
+constexpr std::size_t kBlockSize = 140;
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::filesystem::path> recordings() {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(kDataDir)) {
+        if (entry.path().extension() == ".nmea") {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The text up to and including the LF of the 1-based line `lineNumber`.
+std::string upToLine(const std::string& text, long lineNumber) {
+    std::size_t end = 0;
+    for (long line = 0; line < lineNumber; ++line) {
+        end = text.find('\n', end) + 1;
+    }
+    return text.substr(0, end);
+}
+
+struct Replay {
+    NavState nav;
+    OdometerCounters counters;
+    RecordingHooks hooks;
+    long linesSeen = 0;
+};
+
+void replay(Replay& run, const std::string& text, std::size_t blockSize) {
+    NmeaIntake intake(run.nav, run.counters, run.hooks);
+    for (std::size_t at = 0; at < text.size(); at += blockSize) {
+        intake.feed(std::string_view(text).substr(at, blockSize));
+    }
+    run.linesSeen = intake.linesSeen();
+}
+
+std::vector<std::string> withoutRedraws(const std::vector<std::string>& events) {
+    std::vector<std::string> kept;
+    std::copy_if(events.begin(), events.end(), std::back_inserter(kept),
+                 [](const std::string& event) { return !event.starts_with("redraw"); });
+    return kept;
+}
+
+TEST(Recordings, EveryFileDecodesTheSameInBlocksAsWhole) {
+    const auto files = recordings();
+    ASSERT_GE(files.size(), 25u) << kDataDir;
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        const std::string text = readFile(file);
+        Replay inBlocks;
+        inBlocks.hooks.logging = true;
+        replay(inBlocks, text, kBlockSize);
+        Replay whole;
+        whole.hooks.logging = true;
+        replay(whole, text, text.size());
+
+        EXPECT_EQ(inBlocks.linesSeen, std::count(text.begin(), text.end(), '\n'));
+        EXPECT_EQ(withoutRedraws(inBlocks.hooks.events), withoutRedraws(whole.hooks.events));
+        EXPECT_EQ(inBlocks.nav, whole.nav);
+        EXPECT_EQ(inBlocks.counters.totalKm, whole.counters.totalKm);
+    }
+}
+
+TEST(Recordings, FixesFromEveryReceiverThatSendsThem) {
+    // Receivers whose GGA/RMC come from a satellite talker produce fixes. Two do not: the
+    // Humminbird sends them from its "IN" (integrated navigation) talker, and the Telit
+    // PLS83-W recording ends its lines in CR CR LF, so one CR stays in every line and fails
+    // the character test.
+    for (const auto& file : recordings()) {
+        SCOPED_TRACE(file.filename().string());
+        Replay run;
+        replay(run, readFile(file), kBlockSize);
+        const bool fixes =
+            !run.hooks.withPrefix("rmc").empty() || !run.hooks.withPrefix("redraw").empty();
+        EXPECT_EQ(fixes, file.filename() != "humminbird-M37.nmea" &&
+                             file.filename() != "telit-pls83-w.nmea");
+    }
+}
+
+TEST(Recordings, HandCheckedSentences) {
+    struct Case {
+        const char* file;
+        long line; // the state right after this line
+        const char* expected;
+        const char* sentence; // what that line holds, for the reader
+    };
+    const Case cases[] = {
+        {"beidou-bd.nmea", 61,
+         "utc=7:41:56 lat=31/14/54 lon=121/35/15 alt=190.7 speed=0.5 course=4.94 "
+         "key=312423-1215858",
+         "$GNGGA,074156.799,3114.8950,N,12135.2442,E,1,07,1.1,190.7,... then "
+         "$GNRMC,...,0.26,4.94,... (0.8950 min = 53.7 s, 0.2442 min = 14.65 s)"},
+        {"bundg_zeus_9.nmea", 15,
+         "utc=9:47:36 lat=52/51/1 lon=5/18/49 alt=-4 speed=0 course=0 key=",
+         "$GPGGA,094736,5251.0094,N,00518.8172,E,1,12,0.60,-4,M,46.8,M,,*4B"},
+        {"ublox-lea-5h.nmea", 10,
+         "utc=8:37:23 lat=51/55/33 lon=4/34/40 alt=-4 speed=0.4 course=0 key=0-0",
+         "$GPRMC,...,0.211,,... (empty course) then "
+         "$GPGGA,083723.00,5155.55442,N,00434.65873,E,1,06,2.51,-4.0,M,..."},
+        {"magellan-ec10.nmea", 20, "utc=0:0:0 lat=0/0/0 lon=0/0/0 alt=0 speed=0 course=0 key=0-0",
+         "$GPRMC,205208.00,A,4405.556,N,12118.398,W,000.0,000.0,090605,0.0,E*47"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " line " + std::to_string(c.line) + ": " + c.sentence);
+        Replay run;
+        replay(run, upToLine(readFile(kDataDir / c.file), c.line), kBlockSize);
+        EXPECT_EQ(test::describe(run.nav), c.expected);
+    }
+}
+
+TEST(Recordings, LinesTheCheckRejects) {
+    struct Case {
+        const char* file;
+        long line;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"beidou-bd.nmea", 67, "a space before the $"},
+        {"magellan-ec10.nmea", 22, "lower-case checksum *4e"},
+        {"garmin-geko201.nmea", 0, "ends in * without checksum digits"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ": " + c.why);
+        const std::string text = readFile(kDataDir / c.file);
+        long line = c.line;
+        if (line == 0) {
+            // Find the line that ends in "*".
+            std::istringstream lines(text);
+            std::string current;
+            for (long number = 1; std::getline(lines, current); ++number) {
+                if (!current.empty() && current.back() == '\r') {
+                    current.pop_back();
+                }
+                if (!current.empty() && current.back() == '*') {
+                    line = number;
+                    break;
+                }
+            }
+            ASSERT_NE(line, 0);
+        }
+        const std::string before = upToLine(text, line - 1);
+        const std::string through = upToLine(text, line);
+        std::string cut = through.substr(before.size());
+        cut.erase(cut.find_last_not_of("\r\n") + 1);
+
+        Replay run;
+        run.hooks.logging = true;
+        replay(run, through, through.size());
+        const auto& events = run.hooks.events;
+        ASSERT_GE(events.size(), 2u);
+        EXPECT_EQ(events[events.size() - 2], "log " + cut);
+        EXPECT_EQ(events.back(), "log Checksummenfehler!");
+    }
+}
+
+// Replays a recording in blocks of the serial link's size and writes one line per hook call.
+std::string hookCalls(const std::string& recording) {
+    Replay run;
+    replay(run, readFile(kDataDir / recording), kBlockSize);
+    std::string calls;
+    for (const std::string& event : run.hooks.events) {
+        calls += event + "\n";
+    }
+    return calls;
+}
+
+// Lines starting with "#" describe the stream and are not compared.
+std::string withoutComments(const std::string& text) {
+    std::istringstream in(text);
+    std::string result;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.starts_with("#")) {
+            result += line + "\n";
+        }
+    }
+    return result;
+}
+
+TEST(Recordings, CapturedStreamsGiveTheCheckedInHookCalls) {
+    // Set ROVAN_REGENERATE_EXPECTED=1 to rewrite the .expected files, then review the diff.
+    const bool regenerate = std::getenv("ROVAN_REGENERATE_EXPECTED") != nullptr;
+    for (const char* name : {"ch-4711", "foretrex-201"}) {
+        SCOPED_TRACE(name);
+        const auto expectedPath = kDataDir / (std::string(name) + ".expected");
+        const std::string actual = hookCalls(std::string(name) + ".nmea");
+        std::string expected = readFile(expectedPath);
+        if (regenerate) {
+            std::string header;
+            std::istringstream in(expected);
+            for (std::string line; std::getline(in, line) && line.starts_with("#");) {
+                header += line + "\n";
+            }
+            std::ofstream(expectedPath, std::ios::binary) << header << actual;
+            expected = header + actual;
+        }
+        EXPECT_EQ(withoutComments(expected), actual);
+    }
+}
+
+} // namespace
+} // namespace rovan
