@@ -1,0 +1,76 @@
+#include "places/line_list.h"
+
+#include "places/list_text.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace rovan {
+
+LineList::LineList(QString filePath) : filePath_(std::move(filePath)) {}
+
+IoResult LineList::load() {
+    lines_.clear();
+    unreadable_ = false;
+    const QFileInfo info(filePath_);
+    if (!info.exists())
+        return IoResult::success();
+    QFile file(filePath_);
+    QByteArray bytes;
+    if (!info.isDir() && file.open(QIODevice::ReadOnly)) {
+        bytes = file.readAll();
+        if (file.error() == QFileDevice::NoError) {
+            lines_ = parseListText(bytes);
+            return IoResult::success();
+        }
+    }
+    unreadable_ = true;
+    const QString reason = info.isDir() ? QStringLiteral("ist ein Ordner") : file.errorString();
+    return IoResult::failure(QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2")
+                                 .arg(info.absoluteFilePath(), reason));
+}
+
+IoResult LineList::append(const QString& line) {
+    lines_.append(line);
+    return changed();
+}
+
+IoResult LineList::removeAt(qsizetype index) {
+    if (index < 0 || index >= lines_.size())
+        return IoResult::success();
+    lines_.removeAt(index);
+    return changed();
+}
+
+IoResult LineList::setLines(const QStringList& lines) {
+    lines_ = lines;
+    return changed();
+}
+
+IoResult LineList::changed() {
+    const IoResult result = write();
+    if (changed_)
+        changed_();
+    return result;
+}
+
+IoResult LineList::write() const {
+    const QString shownPath = QFileInfo(filePath_).absoluteFilePath();
+    if (unreadable_) {
+        return IoResult::failure(
+            QStringLiteral("Die Datei %1 wurde nicht überschrieben, weil sie nicht gelesen "
+                           "werden konnte.")
+                .arg(shownPath));
+    }
+    QSaveFile file(filePath_);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(listText(lines_));
+        if (file.commit())
+            return IoResult::success();
+    }
+    return IoResult::failure(QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2")
+                                 .arg(shownPath, file.errorString()));
+}
+
+} // namespace rovan

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QStringList>
+
+namespace rovan {
+
+// The text of "orte.rvn" and "liste.txt": one entry per line in Windows-1252, each line
+// followed by CR LF, no header, no trailer.
+//
+// Reading: a line ends at CR LF, at a lone CR or at a lone LF. Blank lines are entries
+// (they stay in the list and are written back). The line end after the last line does
+// not start another entry, and a last line without one is still a whole entry.
+//
+// Writing puts CR LF after every line. So a file in this format (every line ended by
+// CR LF) reads and writes back byte for byte; a hand-made file whose last line lacks its
+// line end, or that uses lone CR or LF, gets CR LF everywhere at its first rewrite (and a
+// line appended later never runs into the last one).
+QStringList parseListText(QByteArrayView bytes);
+QByteArray listText(const QStringList& lines);
+
+} // namespace rovan

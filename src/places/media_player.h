@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <cstdint>
+#include <optional>
+
+struct mpv_handle;
+
+namespace rovan {
+
+// What the player is doing, as the program last asked it and as mpv last reported.
+enum class MediaMode {
+    NotOpen, // no file: at start, after close, after a failed open, after a track ended
+    Stopped, // a file is opened (or still loading) and waits for play
+    Playing, // play was asked for; stays so while the file loads and until it ends
+    Paused,
+};
+
+struct MediaPlayerOptions {
+    // mpv's "ao". "auto" leaves the choice of the sound system to mpv; tests use "null".
+    QString audioOutput = QStringLiteral("auto");
+    // mpv's "vo". Empty keeps mpv's default, which shows a video in a window of its own;
+    // tests use "null".
+    QString videoOutput;
+};
+
+// Plays one media file at a time through libmpv, in a player instance of its own.
+//
+// Opening is asynchronous: open() hands the file to mpv and returns at once; opened()
+// follows when the file has loaded, or openFailed() once with mpv's error text when it
+// cannot be played (missing, unreadable, not a media file, no sound device). A seek or
+// play asked for while the file still loads is carried out as soon as it has loaded, so
+// open(), seek(), play() in a row start the file at the seek position.
+//
+// trackEnded() is the completion notification: it comes only when the file opened last
+// has played to its end. Pausing, closing, opening another file and errors never send it.
+//
+// mpv's events are handled on the thread of this object (the user-interface thread): mpv
+// wakes it through a queued call, and the pending events are then taken without waiting.
+class MediaPlayer : public QObject {
+    Q_OBJECT
+
+public:
+    explicit MediaPlayer(MediaPlayerOptions options = {}, QObject* parent = nullptr);
+    ~MediaPlayer() override;
+
+    MediaPlayer(const MediaPlayer&) = delete;
+    MediaPlayer& operator=(const MediaPlayer&) = delete;
+
+    // Opens `fileName` (mpv picks the decoder from its content) ready to play from its
+    // start; a file still open is closed first. Mode Stopped, or NotOpen when mpv refused
+    // the file at once (openFailed() follows from the event loop).
+    void open(const QString& fileName);
+    // Moves to `milliseconds` from the start of the opened file.
+    void seek(std::int64_t milliseconds);
+    void play();
+    // Only a playing file can be paused.
+    void pause();
+    void close();
+
+    // Milliseconds from the start of the opened file; 0 when no file is open.
+    std::int64_t position() const;
+    MediaMode mode() const { return mode_; }
+    // The file last opened, empty after close.
+    const QString& fileName() const { return fileName_; }
+
+signals:
+    void opened(const QString& fileName);
+    void trackEnded(const QString& fileName);
+    void openFailed(const QString& fileName, const QString& errorText);
+
+private:
+    static void wakeUp(void* player);
+    bool ensureHandle();
+    void destroyHandle(bool terminate);
+    void drainEvents();
+    void fileStarted(std::int64_t entryId);
+    void fileLoaded();
+    void fileEnded(std::int64_t entryId, int reason, int error);
+    void failLater(const QString& errorText);
+    void forgetFile();
+    void setPaused(bool paused);
+    void seekNow(std::int64_t milliseconds);
+
+    const MediaPlayerOptions options_;
+    mpv_handle* handle_ = nullptr;
+    std::atomic<bool> drainQueued_{false};
+
+    QString fileName_;
+    MediaMode mode_ = MediaMode::NotOpen;
+    std::int64_t entryId_ = 0;        // mpv's playlist entry of the open file, 0 for none
+    std::int64_t startedEntryId_ = 0; // the entry mpv began loading last
+    bool loaded_ = false;
+    std::optional<std::int64_t> pendingSeek_;
+};
+
+} // namespace rovan

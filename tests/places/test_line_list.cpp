@@ -1,0 +1,149 @@
+#include "places/line_list.h"
+#include "places/list_text.h"
+#include "qt_printers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using rovan::IoResult;
+using rovan::LineList;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+const QString kWindowsFixture = QStringLiteral(ROVAN_TEST_DATA "/places/orte_windows.rvn");
+
+class LineListFile : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("orte.rvn"));
+    int changes = 0;
+
+    LineList makeList() {
+        LineList list(path);
+        list.setChangeHandler([this] { ++changes; });
+        return list;
+    }
+};
+
+} // namespace
+
+TEST_F(LineListFile, WindowsFileLoadsWithoutWritingAndComesBackByteForByte) {
+    const QByteArray original = readAll(kWindowsFixture);
+    ASSERT_FALSE(original.isEmpty());
+    writeAll(path, original);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const QDateTime before = QFileInfo(path).lastModified();
+
+    LineList list = makeList();
+    ASSERT_TRUE(list.load().ok);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(QFileInfo(path).lastModified(), before);
+
+    const QStringList expected = {
+        QStringLiteral("4812-1137=Garage Müller###90"),
+        QString(),
+        QStringLiteral("4807-1155=Straße zum Höhenweg §3###12,5"),
+        QStringLiteral("Notiz ohne Gleichheitszeichen"),
+        QStringLiteral("4790-1200=Hütte ohne Kurs"),
+        QStringLiteral("4790-1201=Preis 5 € – „Café“###0"),
+        QString(),
+        QStringLiteral("4788-1190=Ende###270"),
+        QString(),
+    };
+    EXPECT_EQ(list.lines(), expected);
+
+    // An edit that is taken back again rewrites the file as it was.
+    ASSERT_TRUE(list.append(QStringLiteral("x=y###1")).ok);
+    ASSERT_TRUE(list.removeAt(list.count() - 1).ok);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(readAll(path), original);
+}
+
+TEST_F(LineListFile, EveryChangeRewritesTheWholeFile) {
+    LineList list = makeList();
+    ASSERT_TRUE(list.load().ok); // missing file: empty list, nothing written
+    EXPECT_TRUE(list.isEmpty());
+    EXPECT_FALSE(QFile::exists(path));
+
+    ASSERT_TRUE(list.append(QStringLiteral("4812-1137=Zuhause###90")).ok);
+    EXPECT_EQ(readAll(path), QByteArray("4812-1137=Zuhause###90\r\n"));
+    ASSERT_TRUE(list.append(QStringLiteral("4812-1137=Zuhause###90")).ok);
+    ASSERT_TRUE(list.append(QStringLiteral("4800-1100=Büro###0")).ok);
+    ASSERT_TRUE(list.removeAt(0).ok);
+    EXPECT_EQ(readAll(path), QByteArray("4812-1137=Zuhause###90\r\n4800-1100=B\xFCro###0\r\n"));
+    ASSERT_TRUE(list.setLines({}).ok);
+    EXPECT_EQ(readAll(path), QByteArray());
+    EXPECT_EQ(changes, 5);
+
+    // Removing outside the list is no change.
+    EXPECT_TRUE(list.removeAt(0).ok);
+    EXPECT_TRUE(list.removeAt(-1).ok);
+    EXPECT_EQ(changes, 5);
+}
+
+TEST_F(LineListFile, LineAppendedToAFileWithoutFinalLineEndStaysItsOwnLine) {
+    writeAll(path, "a=1###0\r\nb=2###0");
+    LineList list = makeList();
+    ASSERT_TRUE(list.load().ok);
+    ASSERT_TRUE(list.append(QStringLiteral("c=3###0")).ok);
+    EXPECT_EQ(readAll(path), QByteArray("a=1###0\r\nb=2###0\r\nc=3###0\r\n"));
+
+    LineList again(path);
+    ASSERT_TRUE(again.load().ok);
+    EXPECT_EQ(again.lines(), list.lines());
+}
+
+TEST_F(LineListFile, WriteFailureIsReportedAndTheListGoesOnInMemory) {
+    // Nothing can be created in /proc, not even by root.
+    LineList list(QStringLiteral("/proc/rovan-test/orte.rvn"));
+    list.setChangeHandler([this] { ++changes; });
+    ASSERT_TRUE(list.load().ok);
+    const IoResult result = list.append(QStringLiteral("k=v"));
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.contains(QStringLiteral("/proc/rovan-test/orte.rvn")))
+        << result.message.toStdString();
+    EXPECT_EQ(list.lines(), QStringList{QStringLiteral("k=v")});
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(LineListFile, FileThatCannotBeReadIsNeverOverwritten) {
+    // A folder in the file's place stands for any file that exists but cannot be read.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("orte.rvn")));
+    writeAll(path + QStringLiteral("/keep"), "x");
+    LineList list = makeList();
+    const IoResult loaded = list.load();
+    EXPECT_FALSE(loaded.ok);
+    EXPECT_FALSE(loaded.message.isEmpty());
+    EXPECT_TRUE(list.isEmpty());
+
+    EXPECT_FALSE(list.append(QStringLiteral("k=v")).ok);
+    EXPECT_EQ(list.count(), 1);
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    EXPECT_TRUE(QFile::exists(path + QStringLiteral("/keep")));
+}
+
+TEST_F(LineListFile, UnreadableFileKeepsItsContent) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    writeAll(path, "4812-1137=Zuhause###90\r\n");
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::WriteOwner));
+    LineList list = makeList();
+    EXPECT_FALSE(list.load().ok);
+    EXPECT_FALSE(list.append(QStringLiteral("k=v")).ok);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(readAll(path), QByteArray("4812-1137=Zuhause###90\r\n"));
+}

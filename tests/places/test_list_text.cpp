@@ -1,0 +1,44 @@
+#include "places/list_text.h"
+#include "qt_printers.h"
+
+#include <gtest/gtest.h>
+
+using rovan::listText;
+using rovan::parseListText;
+
+// How the text of a list file is read, and what a rewrite of those lines gives.
+TEST(ListText, LinesAndRewrite) {
+    struct Row {
+        const char* legend;
+        QByteArray file;
+        QStringList lines;
+        QByteArray rewritten;
+    };
+    const Row rows[] = {
+        {"empty file", "", {}, ""},
+        {"one line", "a=b\r\n", {"a=b"}, "a=b\r\n"},
+        {"blank line inside", "a\r\n\r\nb\r\n", {"a", "", "b"}, "a\r\n\r\nb\r\n"},
+        {"blank lines at the end", "a\r\n\r\n\r\n", {"a", "", ""}, "a\r\n\r\n\r\n"},
+        {"only a line end", "\r\n", {""}, "\r\n"},
+        {"last line without line end", "a\r\nb", {"a", "b"}, "a\r\nb\r\n"},
+        {"lone LF", "a\nb\n", {"a", "b"}, "a\r\nb\r\n"},
+        {"lone CR", "a\rb\r", {"a", "b"}, "a\r\nb\r\n"},
+        {"LF CR is two line ends", "a\n\rb", {"a", "", "b"}, "a\r\n\r\nb\r\n"},
+        {"NUL is an ordinary character",
+         QByteArray("a\0b\r\n", 5),
+         {QString("a") + QChar(0) + "b"},
+         QByteArray("a\0b\r\n", 5)},
+        {"1252 umlaut",
+         "K=M\xFC"
+         "ller\r\n",
+         {QStringLiteral("K=Müller")},
+         "K=M\xFC"
+         "ller\r\n"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.legend);
+        const QStringList lines = parseListText(r.file);
+        EXPECT_EQ(lines, r.lines);
+        EXPECT_EQ(listText(lines), r.rewritten);
+    }
+}
