@@ -169,6 +169,8 @@ struct CloseCase {
     const char* how;
     std::function<void(KeyboardDialog&)> close;
     QDialog::DialogCode result;
+
+    friend void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.how; }
 };
 
 class ClosingTheKeyboard : public KeyboardDialog, public testing::WithParamInterface<CloseCase> {};
