@@ -29,16 +29,20 @@ struct MediaPlayerOptions {
 // Plays one media file at a time through libmpv, in a player instance of its own.
 //
 // Opening is asynchronous: open() hands the file to mpv and returns at once; opened()
-// follows when the file has loaded, or openFailed() once with mpv's error text when it
-// cannot be played (missing, unreadable, not a media file, no sound device). A seek or
+// follows when the file has loaded, or failed() when it cannot be played. A seek or
 // play asked for while the file still loads is carried out as soon as it has loaded, so
 // open(), seek(), play() in a row start the file at the seek position.
+//
+// failed() reports, once per open, a file that cannot be opened or played (missing,
+// unreadable, not a media file, no sound device) with mpv's error text.
 //
 // trackEnded() is the completion notification: it comes only when the file opened last
 // has played to its end. Pausing, closing, opening another file and errors never send it.
 //
 // mpv's events are handled on the thread of this object (the user-interface thread): mpv
 // wakes it through a queued call, and the pending events are then taken without waiting.
+// Receivers of the signals may call any method, but must not delete the player (use
+// deleteLater()).
 class MediaPlayer : public QObject {
     Q_OBJECT
 
@@ -51,7 +55,7 @@ public:
 
     // Opens `fileName` (mpv picks the decoder from its content) ready to play from its
     // start; a file still open is closed first. Mode Stopped, or NotOpen when mpv refused
-    // the file at once (openFailed() follows from the event loop).
+    // the file at once (failed() then follows from the event loop).
     void open(const QString& fileName);
     // Moves to `milliseconds` from the start of the opened file.
     void seek(std::int64_t milliseconds);
@@ -67,16 +71,19 @@ public:
     const QString& fileName() const { return fileName_; }
 
 signals:
+    // The file has loaded; it is still paused, at its start position.
     void opened(const QString& fileName);
+    // The file opened last has played to its end. Mode NotOpen.
     void trackEnded(const QString& fileName);
-    void openFailed(const QString& fileName, const QString& errorText);
+    // The file cannot be opened or played; `errorText` is mpv's. Once per open. NotOpen.
+    void failed(const QString& fileName, const QString& errorText);
 
 private:
     static void wakeUp(void* player);
-    bool ensureHandle();
-    void destroyHandle(bool terminate);
+    int ensureHandle(); // mpv's error code, 0 when the player core runs
+    void destroyHandle();
     void drainEvents();
-    void fileStarted(std::int64_t entryId);
+    void beforeLoad(std::uint64_t hookId);
     void fileLoaded();
     void fileEnded(std::int64_t entryId, int reason, int error);
     void failLater(const QString& errorText);
@@ -93,7 +100,8 @@ private:
     std::int64_t entryId_ = 0;        // mpv's playlist entry of the open file, 0 for none
     std::int64_t startedEntryId_ = 0; // the entry mpv began loading last
     bool loaded_ = false;
-    std::optional<std::int64_t> pendingSeek_;
+    std::int64_t startMs_ = 0;                // where the loading file will begin
+    std::optional<std::int64_t> pendingSeek_; // a seek not yet handed to mpv
 };
 
 } // namespace rovan

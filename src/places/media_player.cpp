@@ -1,0 +1,295 @@
+#include "places/media_player.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <clocale>
+#include <cmath>
+#include <mpv/client.h>
+
+namespace rovan {
+
+namespace {
+
+// Reply tag of the hook that runs before mpv opens a file; the start position of the
+// file is set there, so that the file begins at that position and no sound from its
+// beginning is heard first.
+constexpr std::uint64_t kOnLoadHook = 1;
+
+QByteArray secondsText(std::int64_t milliseconds) {
+    // mpv reads "12.345" whatever the user's locale.
+    return QByteArray::number(static_cast<double>(milliseconds) / 1000.0, 'f', 3);
+}
+
+std::int64_t entryIdOf(const mpv_node& result) {
+    if (result.format != MPV_FORMAT_NODE_MAP)
+        return 0;
+    const mpv_node_list* map = result.u.list;
+    for (int i = 0; i < map->num; ++i) {
+        if (qstrcmp(map->keys[i], "playlist_entry_id") == 0 &&
+            map->values[i].format == MPV_FORMAT_INT64)
+            return map->values[i].u.int64;
+    }
+    return 0;
+}
+
+QString errorText(int error) {
+    return QString::fromUtf8(mpv_error_string(error));
+}
+
+} // namespace
+
+MediaPlayer::MediaPlayer(MediaPlayerOptions options, QObject* parent)
+    : QObject(parent), options_(std::move(options)) {
+    ensureHandle();
+}
+
+MediaPlayer::~MediaPlayer() {
+    destroyHandle();
+}
+
+void MediaPlayer::wakeUp(void* player) {
+    // Runs on one of mpv's threads: only queue the call, and only once until it has run.
+    auto* self = static_cast<MediaPlayer*>(player);
+    if (!self->drainQueued_.exchange(true))
+        QMetaObject::invokeMethod(self, &MediaPlayer::drainEvents, Qt::QueuedConnection);
+}
+
+int MediaPlayer::ensureHandle() {
+    if (handle_ != nullptr)
+        return 0;
+    // libmpv reads and writes numbers with the C library and refuses to start unless the
+    // C library's number format is the plain "C" one; the application object has set
+    // the user's locale (with a decimal comma in Germany).
+    std::setlocale(LC_NUMERIC, "C");
+    mpv_handle* handle = mpv_create();
+    if (handle == nullptr)
+        return MPV_ERROR_NOMEM;
+
+    QList<std::pair<QByteArray, QByteArray>> settings = {
+        {"idle", "yes"},                  // stay alive between files
+        {"config", "no"},                 // no mpv.conf, input.conf or scripts of the user
+        {"load-scripts", "no"},           //
+        {"input-default-bindings", "no"}, // keys in a video window do nothing
+        {"audio-display", "no"},          // no window for a song's cover picture
+        {"ytdl", "no"},                   // local files only
+    };
+    if (options_.audioOutput != QLatin1String("auto"))
+        settings.append({"ao", options_.audioOutput.toUtf8()});
+    if (!options_.videoOutput.isEmpty())
+        settings.append({"vo", options_.videoOutput.toUtf8()});
+
+    int status = 0;
+    for (const auto& [name, value] : settings) {
+        status = mpv_set_option_string(handle, name.constData(), value.constData());
+        if (status < 0)
+            break;
+    }
+    if (status >= 0)
+        status = mpv_initialize(handle);
+    if (status >= 0)
+        status = mpv_hook_add(handle, kOnLoadHook, "on_load", 0);
+    if (status < 0) {
+        mpv_terminate_destroy(handle);
+        return status;
+    }
+    handle_ = handle;
+    mpv_set_wakeup_callback(handle_, &MediaPlayer::wakeUp, this);
+    return 0;
+}
+
+void MediaPlayer::destroyHandle() {
+    if (handle_ == nullptr)
+        return;
+    // After this returns no wake-up runs any more; queued drains die with this object.
+    mpv_set_wakeup_callback(handle_, nullptr, nullptr);
+    mpv_terminate_destroy(handle_);
+    handle_ = nullptr;
+}
+
+void MediaPlayer::open(const QString& fileName) {
+    forgetFile();
+    fileName_ = fileName;
+    const int status = ensureHandle();
+    if (status < 0) {
+        failLater(errorText(status));
+        return;
+    }
+    // A file opens paused; play() lets it run once it has loaded.
+    setPaused(true);
+
+    // An absolute path, so that mpv never takes a name for a protocol ("x://") or for
+    // standard input ("-").
+    const QByteArray path = fileName.isEmpty()
+                                ? QByteArray()
+                                : QFile::encodeName(QFileInfo(fileName).absoluteFilePath());
+    const char* args[] = {"loadfile", path.constData(), "replace", nullptr};
+    mpv_node result{};
+    const int loaded = mpv_command_ret(handle_, args, &result);
+    if (loaded < 0) {
+        failLater(errorText(loaded));
+        return;
+    }
+    entryId_ = entryIdOf(result);
+    mpv_free_node_contents(&result);
+    mode_ = MediaMode::Stopped;
+}
+
+void MediaPlayer::seek(std::int64_t milliseconds) {
+    if (mode_ == MediaMode::NotOpen)
+        return;
+    milliseconds = std::max<std::int64_t>(milliseconds, 0);
+    if (loaded_)
+        seekNow(milliseconds);
+    else
+        pendingSeek_ = milliseconds;
+}
+
+void MediaPlayer::play() {
+    if (mode_ == MediaMode::NotOpen)
+        return;
+    mode_ = MediaMode::Playing;
+    if (loaded_)
+        setPaused(false);
+}
+
+void MediaPlayer::pause() {
+    if (mode_ != MediaMode::Playing)
+        return;
+    mode_ = MediaMode::Paused;
+    setPaused(true);
+}
+
+void MediaPlayer::close() {
+    if (handle_ != nullptr && entryId_ != 0) {
+        const char* args[] = {"stop", nullptr};
+        mpv_command(handle_, args);
+    }
+    forgetFile();
+    fileName_.clear();
+}
+
+std::int64_t MediaPlayer::position() const {
+    if (mode_ == MediaMode::NotOpen || handle_ == nullptr)
+        return 0;
+    if (!loaded_)
+        return pendingSeek_.value_or(startMs_);
+    double seconds = 0;
+    if (mpv_get_property(handle_, "time-pos", MPV_FORMAT_DOUBLE, &seconds) < 0 ||
+        !std::isfinite(seconds) || seconds < 0)
+        return 0;
+    return std::llround(seconds * 1000.0);
+}
+
+void MediaPlayer::drainEvents() {
+    drainQueued_.store(false);
+    while (handle_ != nullptr) {
+        const mpv_event* event = mpv_wait_event(handle_, 0);
+        switch (event->event_id) {
+        case MPV_EVENT_NONE:
+            return;
+        case MPV_EVENT_START_FILE:
+            startedEntryId_ = static_cast<mpv_event_start_file*>(event->data)->playlist_entry_id;
+            break;
+        case MPV_EVENT_HOOK:
+            beforeLoad(static_cast<mpv_event_hook*>(event->data)->id);
+            break;
+        case MPV_EVENT_FILE_LOADED:
+            fileLoaded();
+            break;
+        case MPV_EVENT_END_FILE: {
+            const auto* end = static_cast<mpv_event_end_file*>(event->data);
+            fileEnded(end->playlist_entry_id, end->reason, end->error);
+            break;
+        }
+        case MPV_EVENT_SHUTDOWN:
+            // The player core has quit (its video window was closed, say): nothing plays
+            // any more. A new core is started by the next open().
+            destroyHandle();
+            forgetFile();
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void MediaPlayer::beforeLoad(std::uint64_t hookId) {
+    if (entryId_ != 0 && startedEntryId_ == entryId_ && pendingSeek_) {
+        const QByteArray start = secondsText(*pendingSeek_);
+        mpv_set_property_string(handle_, "file-local-options/start", start.constData());
+        startMs_ = *pendingSeek_;
+        pendingSeek_.reset();
+    }
+    // mpv waits for this before it goes on loading, whoever the file is for.
+    mpv_hook_continue(handle_, hookId);
+}
+
+void MediaPlayer::fileLoaded() {
+    if (entryId_ == 0 || startedEntryId_ != entryId_)
+        return;
+    loaded_ = true;
+    if (pendingSeek_) {
+        seekNow(*pendingSeek_);
+        pendingSeek_.reset();
+    }
+    const std::int64_t entry = entryId_;
+    emit opened(fileName_);
+    // A receiver may have paused, closed or replaced the file meanwhile.
+    if (entryId_ == entry && mode_ == MediaMode::Playing)
+        setPaused(false);
+}
+
+void MediaPlayer::fileEnded(std::int64_t entryId, int reason, int error) {
+    if (entryId_ == 0 || entryId != entryId_)
+        return; // a file replaced or closed before, or one mpv found inside a playlist
+    const QString file = fileName_;
+    forgetFile();
+    switch (reason) {
+    case MPV_END_FILE_REASON_EOF:
+        emit trackEnded(file);
+        break;
+    case MPV_END_FILE_REASON_ERROR:
+        emit failed(file, errorText(error));
+        break;
+    case MPV_END_FILE_REASON_REDIRECT: {
+        // A playlist or a folder: mpv would go on with the entries it found in it, out of
+        // the program's control. It counts as a file that cannot be played.
+        const char* args[] = {"stop", nullptr};
+        mpv_command(handle_, args);
+        emit failed(file, errorText(MPV_ERROR_UNKNOWN_FORMAT));
+        break;
+    }
+    default: // stopped or quit: not the end of the track
+        break;
+    }
+}
+
+void MediaPlayer::failLater(const QString& errorText) {
+    forgetFile();
+    QMetaObject::invokeMethod(
+        this, [this, file = fileName_, errorText] { emit failed(file, errorText); },
+        Qt::QueuedConnection);
+}
+
+void MediaPlayer::forgetFile() {
+    mode_ = MediaMode::NotOpen;
+    entryId_ = 0;
+    loaded_ = false;
+    startMs_ = 0;
+    pendingSeek_.reset();
+}
+
+void MediaPlayer::setPaused(bool paused) {
+    int flag = paused ? 1 : 0;
+    mpv_set_property(handle_, "pause", MPV_FORMAT_FLAG, &flag);
+}
+
+void MediaPlayer::seekNow(std::int64_t milliseconds) {
+    const QByteArray seconds = secondsText(milliseconds);
+    const char* args[] = {"seek", seconds.constData(), "absolute+exact", nullptr};
+    mpv_command(handle_, args);
+}
+
+} // namespace rovan
