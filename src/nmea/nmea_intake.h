@@ -18,7 +18,8 @@ class NmeaIntake {
 public:
     NmeaIntake(NavState& nav, OdometerCounters& counters, FixHooks& hooks);
 
-    // Handles one received block (any bytes, NUL included).
+    // Handles one received block (any bytes, NUL included). A hook may feed further blocks
+    // from inside this call (a nested event loop); their lines are handled right away.
     void feed(std::string_view block);
 
     // Forgets any partial line (the window does this when it is created).

@@ -12,7 +12,8 @@ namespace {
 constexpr int kSpeedField = 8;
 constexpr int kCourseField = 9;
 
-// Tenths of km/h beyond this do not fit the 64-bit whole number the display rounds to.
+// Rounding gives a 64-bit whole number; a speed whose tenths of km/h do not fit one is a
+// conversion failure of the speed group, not an infinite or wrapped speed.
 constexpr double kLargestTenthsKmh = 9.2e18;
 
 double tenthsKmh(double knots) {

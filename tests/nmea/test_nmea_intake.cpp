@@ -267,7 +267,7 @@ std::string mixedStream() {
 }
 
 // Everything the hooks saw except the redraws, whose number depends on the block boundaries
-// by design (one per block at most), plus the final state.
+// (one per block at most), plus the final state.
 std::vector<std::string> outcome(const std::vector<std::string>& blocks) {
     NavState nav;
     OdometerCounters counters;
