@@ -1,0 +1,62 @@
+#pragma once
+
+#include "places/io_result.h"
+
+#include <QString>
+
+namespace rovan {
+
+// The twelve stored settings of the instrument window. Their names in the file and
+// their defaults are listed once, in the table in settings_store.cpp; defaultSettings()
+// gives the values of a first start.
+struct Settings {
+    // First block: read all or nothing.
+    int left = 0;                 // "Left": window left edge, screen pixels
+    int top = 0;                  // "Top": window top edge, screen pixels
+    int transparencyPercent = 0;  // "Trans": 0 = opaque; kept within 0..70 when read
+    QString comPort;              // "Com": serial port name, at most 255 characters
+    bool altitudeRing = false;    // "Hoehenring": "&Höhenring" checked
+    bool rotatingCompass = false; // "Kompass": "&Kompass" checked
+    double storedTotalKm = 0.0;   // "KmGes": odometer total, km
+    QString lastMediaFile;        // "Last": media file playing or last played
+    bool loopPlaylist = false;    // "Endlos"
+    QString resumePosition;       // "Lastposi": player position in the current track
+    // Second block: read all or nothing.
+    int tempoLimit = 0;   // "Tempo": speed warning limit, km/h
+    bool tempoOn = false; // "IsTempo": speed warning switched on
+
+    bool operator==(const Settings&) const = default;
+};
+
+Settings defaultSettings();
+
+// Highest stored transparency that is used; a larger one is read as this.
+inline constexpr int kMaxTransparencyPercent = 70;
+// Longest port name passed on to the serial component.
+inline constexpr int kMaxPortNameLength = 255;
+
+// Reads the settings at start-up and writes them when the window closes: an INI file,
+// group "1.0", by default the user's ~/.config/Quendel/rovan.ini.
+//
+// Each block is read all or nothing: a value that is missing or not of its type (an
+// integer that does not convert, a string that is not a plain string, a "KmGes" that is
+// not exactly 8 bytes holding a finite little-endian double) gives the whole block its
+// defaults. The failure is not reported.
+class SettingsStore {
+public:
+    // The user's settings file.
+    SettingsStore();
+    // Another settings file (--config FILE).
+    explicit SettingsStore(QString iniPath);
+
+    Settings load() const;
+    // Writes all twelve values. Fails when the file could not be written.
+    IoResult save(const Settings& settings) const;
+
+    const QString& fileName() const { return fileName_; }
+
+private:
+    QString fileName_;
+};
+
+} // namespace rovan

@@ -1,0 +1,12 @@
+#pragma once
+
+class QWidget;
+
+namespace rovan {
+
+// Gives `window` one constant opacity for the whole window: the alpha of `percent`
+// (0 = opaque). Without a compositor the window stays opaque; nothing is reported.
+// Returns whether the opacity was set.
+bool SetWindowTransparency(QWidget& window, int percent);
+
+} // namespace rovan

@@ -1,0 +1,207 @@
+#include "app/settings_store.h"
+#include "qt_printers.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <bit>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+
+using rovan::defaultSettings;
+using rovan::Settings;
+using rovan::SettingsStore;
+
+namespace {
+
+const QStringList kWindowBlock = {"Left",    "Top",   "Trans", "Com",    "Hoehenring",
+                                  "Kompass", "KmGes", "Last",  "Endlos", "Lastposi"};
+const QStringList kTempoBlock = {"Tempo", "IsTempo"};
+
+// Settings that differ from the defaults in every value.
+Settings unusual() {
+    Settings s;
+    s.left = -1200; // on a monitor left of the primary one
+    s.top = 733;
+    s.transparencyPercent = 70;
+    s.comPort = QStringLiteral("/dev/serial/by-id/usb-u-blox_GNSS, Empfänger");
+    s.altitudeRing = true;
+    s.rotatingCompass = false;
+    s.storedTotalKm = 123456.7;
+    s.lastMediaFile = QStringLiteral("C:\\Musik\\Straße, \"live\"; #1.mp3");
+    s.loopPlaylist = true;
+    s.resumePosition = QStringLiteral("184500");
+    s.tempoLimit = 130;
+    s.tempoOn = true;
+    return s;
+}
+
+QByteArray doubleBytes(double d) {
+    QByteArray b(8, Qt::Uninitialized);
+    qToLittleEndian(std::bit_cast<quint64>(d), b.data());
+    return b;
+}
+
+class SettingsFile : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("rovan.ini"));
+    SettingsStore store{path};
+
+    // Writes `s`, then lets `edit` change the file through a plain QSettings.
+    template <class Edit> void writeThenEdit(const Settings& s, Edit edit) {
+        ASSERT_TRUE(store.save(s).ok);
+        QSettings raw(path, QSettings::IniFormat);
+        raw.beginGroup(QStringLiteral("1.0"));
+        edit(raw);
+    }
+
+    // What load() gives when the block holding `failedKey` fell back to its defaults.
+    static Settings withDefaults(Settings s, const QString& failedKey) {
+        const Settings d = defaultSettings();
+        if (kTempoBlock.contains(failedKey)) {
+            s.tempoLimit = d.tempoLimit;
+            s.tempoOn = d.tempoOn;
+            return s;
+        }
+        Settings result = d;
+        result.tempoLimit = s.tempoLimit;
+        result.tempoOn = s.tempoOn;
+        return result;
+    }
+};
+
+} // namespace
+
+TEST_F(SettingsFile, FirstStartGivesTheDefaultsAndTheCloseWritesAllTwelve) {
+    const Settings s = store.load();
+    EXPECT_EQ(s.left, 50);
+    EXPECT_EQ(s.top, 10);
+    EXPECT_EQ(s.transparencyPercent, 15);
+    EXPECT_EQ(s.comPort, QStringLiteral("Com5"));
+    EXPECT_FALSE(s.altitudeRing);
+    EXPECT_TRUE(s.rotatingCompass);
+    EXPECT_EQ(s.storedTotalKm, 0.0);
+    EXPECT_EQ(s.lastMediaFile, QStringLiteral("C:\\"));
+    EXPECT_FALSE(s.loopPlaylist);
+    EXPECT_EQ(s.resumePosition, QStringLiteral("0"));
+    EXPECT_EQ(s.tempoLimit, 100);
+    EXPECT_FALSE(s.tempoOn);
+    EXPECT_EQ(s, defaultSettings());
+
+    ASSERT_TRUE(store.save(s).ok);
+    QSettings raw(path, QSettings::IniFormat);
+    raw.beginGroup(QStringLiteral("1.0"));
+    QStringList keys = raw.childKeys();
+    QStringList expected = kWindowBlock + kTempoBlock;
+    keys.sort();
+    expected.sort();
+    EXPECT_EQ(keys, expected);
+    EXPECT_EQ(store.load(), s);
+}
+
+TEST_F(SettingsFile, RoundTripKeepsEveryValueExactly) {
+    Settings s = unusual();
+    ASSERT_TRUE(store.save(s).ok);
+    EXPECT_EQ(store.load(), s);
+
+    // Totals that are not short decimals survive bit for bit.
+    for (const double km : {0.1, 1.0 / 3.0, -9500.0, 1e15 + 0.5, -0.0}) {
+        s.storedTotalKm = km;
+        ASSERT_TRUE(store.save(s).ok);
+        EXPECT_EQ(std::bit_cast<quint64>(store.load().storedTotalKm), std::bit_cast<quint64>(km))
+            << km;
+    }
+}
+
+TEST_F(SettingsFile, MissingValueGivesItsWholeBlockTheDefaults) {
+    for (const QString& key : kWindowBlock + kTempoBlock) {
+        SCOPED_TRACE(key.toStdString());
+        writeThenEdit(unusual(), [&](QSettings& raw) { raw.remove(key); });
+        EXPECT_EQ(store.load(), withDefaults(unusual(), key));
+    }
+}
+
+TEST_F(SettingsFile, ValueOfTheWrongTypeGivesItsWholeBlockTheDefaults) {
+    struct Row {
+        const char* key;
+        QVariant stored;
+    };
+    const Row rows[] = {
+        {"Left", QStringLiteral("links")},
+        {"Top", QStringLiteral("12.5")},
+        {"Trans", QStringLiteral("")},
+        {"Left", QStringLiteral("4294967296")}, // does not fit 32 bits
+        {"Top", QByteArray("10")},              // binary, not an integer
+        {"Hoehenring", QStringLiteral("ja")},
+        {"Kompass", QStringList{"1", "2"}},
+        {"Com", QByteArray("Com5")}, // binary, not a string
+        {"Last", QStringList{QStringLiteral("C:\\a"), QStringLiteral("b")}},
+        {"KmGes", QStringLiteral("12345")},                  // text, not 8 bytes
+        {"KmGes", doubleBytes(500.0).left(7)},               // 7 bytes
+        {"KmGes", doubleBytes(500.0) + QByteArray(1, '\0')}, // 9 bytes
+        {"KmGes", doubleBytes(std::numeric_limits<double>::quiet_NaN())},
+        {"KmGes", doubleBytes(std::numeric_limits<double>::infinity())},
+        {"Endlos", QStringLiteral("true")},
+        {"Lastposi", QByteArray("0")},
+        {"Tempo", QStringLiteral("schnell")},
+        {"IsTempo", QStringLiteral("true")},
+    };
+    for (const Row& r : rows) {
+        const QString key = QLatin1String(r.key);
+        SCOPED_TRACE(key.toStdString() + " = " + r.stored.toString().toStdString());
+        writeThenEdit(unusual(), [&](QSettings& raw) { raw.setValue(key, r.stored); });
+        EXPECT_EQ(store.load(), withDefaults(unusual(), key));
+    }
+}
+
+TEST_F(SettingsFile, FileThatIsNotAnIniFileGivesTheDefaults) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    f.close();
+    EXPECT_EQ(store.load(), defaultSettings());
+}
+
+TEST_F(SettingsFile, StoredValuesOutsideTheirRange) {
+    struct Row {
+        const char* key;
+        QVariant stored;
+        Settings expected;
+    };
+    const auto with = [](auto member, auto value) {
+        Settings s = unusual();
+        s.*member = value;
+        return s;
+    };
+    const QString longPort(300, QLatin1Char('x'));
+    const Row rows[] = {
+        {"Trans", 90, with(&Settings::transparencyPercent, 70)},
+        {"Trans", -20, with(&Settings::transparencyPercent, 0)},
+        {"Com", longPort, with(&Settings::comPort, longPort.left(255))},
+        {"Kompass", 2, with(&Settings::rotatingCompass, true)},
+        {"Hoehenring", -1, with(&Settings::altitudeRing, true)},
+        {"Hoehenring", 0, with(&Settings::altitudeRing, false)},
+    };
+    for (const Row& r : rows) {
+        const QString key = QLatin1String(r.key);
+        SCOPED_TRACE(key.toStdString() + " = " + r.stored.toString().toStdString());
+        writeThenEdit(unusual(), [&](QSettings& raw) { raw.setValue(key, r.stored); });
+        EXPECT_EQ(store.load(), r.expected);
+    }
+}
+
+TEST(SettingsStore, WriteFailureIsReported) {
+    // Nothing can be created in /proc, not even by root.
+    const SettingsStore store(QStringLiteral("/proc/rovan-test.ini"));
+    const rovan::IoResult result = store.save(defaultSettings());
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.contains(QStringLiteral("/proc/rovan-test.ini")))
+        << result.message.toStdString();
+}
+
+TEST(SettingsStore, UsersFileIsQuendelRovanIni) {
+    EXPECT_TRUE(SettingsStore().fileName().endsWith(QStringLiteral("/Quendel/rovan.ini")))
+        << SettingsStore().fileName().toStdString();
+}
