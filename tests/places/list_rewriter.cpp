@@ -13,8 +13,8 @@ int main(int argc, char** argv) {
     if (argc != 3)
         return 2;
     const int count = std::atoi(argv[2]);
-    const std::array<QStringList, 3> versions = {
-        rewriterLines(1, count), rewriterLines(2, count), rewriterLines(3, count)};
+    const std::array<QStringList, 3> versions = {rewriterLines(1, count), rewriterLines(2, count),
+                                                 rewriterLines(3, count)};
     rovan::LineList list(QString::fromLocal8Bit(argv[1]));
     for (std::size_t n = 0;; ++n) {
         if (!list.setLines(versions[n % versions.size()]).ok)
