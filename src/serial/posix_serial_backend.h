@@ -1,0 +1,86 @@
+#pragma once
+
+#include "serial/serial_backend.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace rovan {
+
+// "COMn" (any case, n >= 1) names /dev/ttyS(n-1); a name starting with "/" is a device
+// path as it is; any other name is taken from /dev ("ttyUSB0" is /dev/ttyUSB0).
+std::string posixDevicePath(const std::string& portName);
+
+// A POSIX terminal device (serial port, USB adapter, pseudo-terminal) through termios.
+// Opened non-blocking, without becoming the controlling terminal, close-on-exec and
+// exclusively (TIOCEXCL and an flock, so a second program or a second open fails). Reads
+// never wait. A wait polls the device together with a wake-up descriptor, so that
+// changing the event mask, purging or closing ends it at once.
+//
+// Pseudo-terminals and some adapters have no modem lines: there the lines read as all off
+// and driving them succeeds without effect. Once the device has gone (unplugged, or the
+// far end of a pseudo-terminal closed), the status calls give an empty line and each wait
+// sleeps its time-out and then fails with EIO, so the worker reports the loss once per
+// pass and never spins.
+class PosixSerialBackend final : public SerialBackend {
+public:
+    PosixSerialBackend() = default;
+    ~PosixSerialBackend() override;
+
+    PosixSerialBackend(const PosixSerialBackend&) = delete;
+    PosixSerialBackend& operator=(const PosixSerialBackend&) = delete;
+
+    SerialStatus createEvents() override;
+    SerialStatus releaseEvents() override;
+    SerialStatus open(const std::string& portName) override;
+    SerialStatus close() override;
+    uint32_t handle() const override;
+    SerialStatus setupQueues(uint32_t rxSize, uint32_t txSize) override;
+    SerialStatus getLineSettings(LineSettings& settings) override;
+    SerialStatus setLineSettings(const LineSettings& settings) override;
+    SerialStatus getTimeouts(CommTimeouts& timeouts) override;
+    SerialStatus setTimeouts(const CommTimeouts& timeouts) override;
+    SerialStatus setEventMask(uint32_t mask) override;
+    SerialStatus startWaitEvent(uint32_t& mask) override;
+    SerialStatus read(char* buffer, uint32_t count, uint32_t& bytesRead) override;
+    SerialStatus readResult(uint32_t& bytesRead) override;
+    WaitResult waitPending(bool readPending, bool eventPending, uint32_t timeoutMs,
+                           uint32_t& eventMask, SerialStatus& failure) override;
+    SerialStatus clearError(uint32_t& errors, ComStat& stat) override;
+    SerialStatus modemStatus(uint32_t& status) override;
+    SerialStatus escape(EscapeFunction function) override;
+    SerialStatus purge(uint32_t flags) override;
+    uint32_t tickMs() override;
+
+private:
+    // Failure of a call on the device; an errno that means the device has gone marks it.
+    SerialStatus deviceFailure(int error);
+    void signalWake();
+    void drainWake();
+    // Sleeps up to `timeoutMs` on the wake-up descriptor alone; true when woken.
+    bool sleepOnWake(uint32_t timeoutMs);
+    // The line events since the last wait that polling cannot see: modem line changes and
+    // bytes that arrived while the device was not watched.
+    uint32_t eventsSinceLastWait(uint32_t queuedBefore);
+
+    std::atomic<int> FFd{-1};
+    std::atomic<int> FWakeFd{-1};
+    std::atomic<bool> FGone{false};
+    std::atomic<uint32_t> FEventMask{0};
+    // Whether the device has modem lines (pseudo-terminals have none).
+    std::atomic<bool> FHasModemLines{true};
+    // Error counters of the UART driver, to turn increments into error bits.
+    std::mutex FCountMutex;
+    bool FCountsKnown = false;
+    int FFrame = 0, FOverrun = 0, FParity = 0, FBreak = 0, FBufferOverrun = 0;
+    // Modem lines at the end of the last wait (worker only).
+    uint32_t FLastModem = 0;
+    CommTimeouts FTimeouts;
+};
+
+// The back end of this platform.
+std::unique_ptr<SerialBackend> makeDefaultSerialBackend();
+
+} // namespace rovan

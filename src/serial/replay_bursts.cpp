@@ -1,0 +1,107 @@
+#include "serial/replay_bursts.h"
+
+#include <array>
+#include <cstddef>
+
+namespace rovan {
+
+namespace {
+
+struct TimedSentence {
+    std::string_view type; // without the two-letter talker
+    std::size_t field;     // index of the time field, the address being field 0
+};
+
+constexpr std::array<TimedSentence, 10> kTimedSentences{{
+    {"GGA", 1},
+    {"RMC", 1},
+    {"GNS", 1},
+    {"GLL", 5},
+    {"ZDA", 1},
+    {"GST", 1},
+    {"GBS", 1},
+    {"GRS", 1},
+    {"BWC", 1},
+    {"BWR", 1},
+}};
+
+constexpr std::size_t kAddressLength = 5; // talker (2) + type (3)
+constexpr std::size_t kSecondLength = 6;  // hhmmss
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Field `index` of a sentence, the address being field 0; the checksum is not part of it.
+std::string_view field(std::string_view sentence, std::size_t index) {
+    const std::size_t end = sentence.find_first_of("*\r\n");
+    if (end != std::string_view::npos) {
+        sentence = sentence.substr(0, end);
+    }
+    for (std::size_t i = 0; i < index; ++i) {
+        const std::size_t comma = sentence.find(',');
+        if (comma == std::string_view::npos) {
+            return {};
+        }
+        sentence.remove_prefix(comma + 1);
+    }
+    return sentence.substr(0, sentence.find(','));
+}
+
+} // namespace
+
+std::string_view sentenceSecond(std::string_view line) {
+    const std::size_t dollar = line.find('$');
+    if (dollar == std::string_view::npos) {
+        return {};
+    }
+    const std::string_view sentence = line.substr(dollar + 1);
+    if (sentence.size() < kAddressLength || sentence.front() == 'P') {
+        return {};
+    }
+    const std::string_view type = sentence.substr(2, 3);
+    for (const TimedSentence& timed : kTimedSentences) {
+        if (timed.type != type) {
+            continue;
+        }
+        const std::string_view time = field(sentence, timed.field);
+        if (time.size() < kSecondLength) {
+            return {};
+        }
+        for (std::size_t i = 0; i < kSecondLength; ++i) {
+            if (!isDigit(time[i])) {
+                return {};
+            }
+        }
+        return time.substr(0, kSecondLength);
+    }
+    return {};
+}
+
+std::vector<std::string_view> splitIntoBursts(std::string_view recording) {
+    std::vector<std::string_view> bursts;
+    std::size_t burstStart = 0;
+    std::size_t lineStart = 0;
+    std::string_view second;
+    while (lineStart < recording.size()) {
+        const std::size_t newline = recording.find('\n', lineStart);
+        const std::size_t lineEnd =
+            newline == std::string_view::npos ? recording.size() : newline + 1;
+        const std::string_view stamp =
+            sentenceSecond(recording.substr(lineStart, lineEnd - lineStart));
+        if (!stamp.empty()) {
+            if (!second.empty() && stamp != second && lineStart > burstStart) {
+                bursts.push_back(recording.substr(burstStart, lineStart - burstStart));
+                burstStart = lineStart;
+            }
+            second = stamp;
+        }
+        lineStart = lineEnd;
+    }
+    if (burstStart < recording.size()) {
+        bursts.push_back(recording.substr(burstStart));
+    }
+    return bursts;
+}
+
+} // namespace rovan

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "serial/pty_pair.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <string_view>
+#include <thread>
+
+namespace rovan {
+
+struct ReplayOptions {
+    double speed = 1.0;   // times faster than the receiver
+    bool unpaced = false; // "max": as fast as the reader takes the bytes
+    bool loop = false;    // start again at the end, until stopped
+    uint32_t baudRate = 4800;
+};
+
+// Reads a --speed value: "max" (any case) or a positive number. False when neither.
+bool parseReplaySpeed(const QString& text, ReplayOptions& options);
+
+// Plays a recorded NMEA stream into a pseudo-terminal at the receiver's pace, so that a
+// serial port opened on slavePath() receives it like the output of a real GPS receiver:
+// one burst per second of recording time (splitIntoBursts), its bytes spread over the
+// burst as a 4800 baud line would deliver them, in a few writes each. The writing runs in
+// a thread of its own; when the reader does not read, the thread waits for room in the
+// line without spinning. Stopping or destroying the feeder ends the thread at once.
+class ReplayFeeder : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ReplayFeeder(QObject* parent = nullptr);
+    ~ReplayFeeder() override;
+
+    ReplayFeeder(const ReplayFeeder&) = delete;
+    ReplayFeeder& operator=(const ReplayFeeder&) = delete;
+
+    // Makes the pseudo-terminal pair; false (see errorText()) when that fails.
+    bool open();
+    // The device to open as the serial port, e.g. "/dev/pts/3".
+    QString slavePath() const;
+    QString errorText() const;
+
+    // Starts writing; false when the pair is not open or writing has already started.
+    bool start(const QByteArray& recording, const ReplayOptions& options);
+    void stop();
+    // The whole recording has been written (never set while looping).
+    bool isFinished() const { return FFinished.load(); }
+    qint64 bytesWritten() const { return FBytesWritten.load(); }
+
+signals:
+    // The whole recording has been written (not emitted when looping).
+    void finished();
+    // Writing failed; the feeder has stopped.
+    void failed(const QString& errorText);
+    // A burst has been written completely; emitted from the feeder's thread.
+    void burstWritten(qint64 totalBytes);
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void run(const QByteArray& recording, const ReplayOptions& options);
+    // Writes one burst paced from `start`; false when stopped or failed.
+    bool writeBurst(std::string_view burst, Clock::time_point start, const ReplayOptions& options);
+    bool writeAll(std::string_view bytes);
+    // Sleeps until `when`; false when stopped meanwhile.
+    bool sleepUntil(Clock::time_point when);
+    void setError(const QString& text);
+
+    PtyPair FPty;
+    int FStopFd = -1;
+    std::thread FThread;
+    std::atomic<bool> FStop{false};
+    std::atomic<bool> FFinished{false};
+    std::atomic<qint64> FBytesWritten{0};
+    mutable std::mutex FErrorMutex;
+    QString FErrorText;
+};
+
+} // namespace rovan

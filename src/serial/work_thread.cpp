@@ -1,0 +1,315 @@
+#include "serial/work_thread.h"
+
+#include "serial/cutting_rule.h"
+#include "serial/serial_port.h"
+
+#include <QMetaObject>
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <utility>
+
+namespace rovan {
+
+namespace {
+
+// The longest the worker blocks while the port is open, so that a closed port and a
+// termination request are seen promptly.
+constexpr uint32_t kLineWaitMs = 75;
+// Sleep between looks at a closed port.
+constexpr int kIdleSleepMs = 200;
+constexpr uint32_t kStatusFlagsMask = 0xFF;
+
+} // namespace
+
+TWorkThread::TWorkThread(TSerialPort& port) : FPort(port), FBackend(*port.FBackend) {}
+
+void TWorkThread::wake() {
+    const std::lock_guard lock(FWakeMutex);
+    FWakeRequested = true;
+    FWakeCondition.notify_all();
+}
+
+void TWorkThread::idleSleep(int ms) {
+    std::unique_lock lock(FWakeMutex);
+    FWakeCondition.wait_for(lock, std::chrono::milliseconds(ms), [this] { return FWakeRequested; });
+    FWakeRequested = false;
+}
+
+void TWorkThread::Execute() {
+    bool active = false;
+    bool done = isInterruptionRequested();
+    while (!done) {
+        if (active) {
+            FPort.FThreadBusy = true;
+            runPass();
+            if (!FPort.FActive.load() && !readPending && !waitPending) {
+                active = false;
+            }
+        } else {
+            FPort.FThreadBusy = false;
+            active = FPort.FActive.load();
+            if (active) {
+                referenceTick = FBackend.tickMs();
+                lineErrors = 0;
+            } else {
+                idleSleep(kIdleSleepMs);
+            }
+        }
+        if (isInterruptionRequested() && !active) {
+            done = true;
+        }
+    }
+    FPort.FThreadDone = true;
+    FPort.FThreadBusy = false;
+}
+
+void TWorkThread::runPass() {
+    PollLineStatus();
+    // Nothing is ever sent, so there is no write to check.
+    unreadBytes = 0;
+    if (!readPending && FPort.FActive.load()) {
+        TryRead();
+    }
+    bool waitRefused = false;
+    if (!waitPending && FPort.FActive.load()) {
+        waitRefused = !StartWaitCommEvent();
+    }
+    if (readPending || waitPending) {
+        waitForPending();
+    } else if (waitRefused) {
+        // The wait could not be started: pause as a wait would, instead of spinning
+        // through passes (and reports) as fast as the processor allows.
+        idleSleep(static_cast<int>(kLineWaitMs));
+    }
+}
+
+void TWorkThread::PollLineStatus() {
+    uint32_t status = 0;
+    if (const SerialStatus result = FBackend.modemStatus(status); !result.ok()) {
+        report(9905, result, "Error getting ModemStatus");
+    } else {
+        FPort.FModemState = status;
+        modemStatus = status;
+    }
+
+    uint32_t errors = 0;
+    ComStat stat;
+    if (const SerialStatus result = FBackend.clearError(errors, stat); !result.ok()) {
+        report(9803, result, "Error ClearCommError");
+        return;
+    }
+    lineErrors |= errors;
+    comStat = stat;
+    const auto flags = static_cast<uint8_t>(stat.flags & kStatusFlagsMask);
+    if (errors != FPort.FCommError.load() || flags != FPort.FCommStateFlags.load() ||
+        stat.inQueue != FPort.FCommStateInQueue.load() ||
+        stat.outQueue != FPort.FCommStateOutQueue.load()) {
+        FPort.FCommError = errors;
+        FPort.FCommStateFlags = flags;
+        FPort.FCommStateInQueue = stat.inQueue;
+        FPort.FCommStateOutQueue = stat.outQueue;
+        if (FPort.isAssigned(&TSerialPort::OnCommStat)) {
+            handOver([this] { emit FPort.OnCommStat(&FPort); });
+        }
+    }
+}
+
+void TWorkThread::TryRead() {
+    const uint32_t waiting = comStat.inQueue;
+    if (waiting == 0) {
+        referenceTick = FBackend.tickMs();
+        // Error bits that came with no bytes have nothing to travel with.
+        lineErrors = 0;
+        return;
+    }
+    const CutTiming timing{FPort.FClusterSize.load(), FPort.FRTOCharDelayTime.load(),
+                           FPort.FRTOExtraDelayTime.load()};
+    const uint32_t now = FBackend.tickMs();
+    if (!shouldCut(waiting, now - referenceTick, FPort.FReadRequest.load(), lineErrors, timing)) {
+        unreadBytes = waiting;
+        return;
+    }
+    readBuffer.assign(waiting, 0);
+    bytesRead = 0;
+    const SerialStatus result = FBackend.read(readBuffer.data(), waiting, bytesRead);
+    if (result.ok()) {
+        FPort.FReadRequest = false;
+        MakeCluster(bytesRead);
+        readBuffer = {};
+        referenceTick = FBackend.tickMs();
+    } else if (result.pending()) {
+        readPending = true;
+    } else {
+        FPort.FReadRequest = false;
+        readBuffer = {};
+        report(9804, result, "Error reading Data");
+    }
+}
+
+void TWorkThread::MakeCluster(uint32_t count) {
+    if (FPort.FDestroying.load()) {
+        return;
+    }
+    const std::size_t size = std::min<std::size_t>(count, readBuffer.size());
+    FCluster = std::make_unique<TSerialCluster>(std::string(readBuffer.data(), size), lineErrors);
+    lineErrors = 0;
+    handOver([this] { FPort.DeliverCluster(std::move(FCluster)); });
+    FCluster.reset(); // still here only when the hand-over was dropped
+}
+
+void TWorkThread::FinishRead() {
+    bytesRead = 0;
+    const SerialStatus result = FBackend.readResult(bytesRead);
+    if (result.ok()) {
+        FPort.FReadRequest = false;
+        MakeCluster(bytesRead);
+        readBuffer = {};
+        referenceTick = FBackend.tickMs();
+    } else {
+        readBuffer = {};
+        if (result.aborted()) {
+            report(9907, result, "Error read aborted");
+        } else {
+            report(9908, result, "Error getting Overlappedresult");
+        }
+    }
+    readPending = false;
+}
+
+bool TWorkThread::StartWaitCommEvent() {
+    uint32_t mask = 0;
+    const SerialStatus result = FBackend.startWaitEvent(mask);
+    if (result.ok()) {
+        eventMask = mask;
+        DispatchCommEvent(eventMask);
+    } else if (result.pending()) {
+        waitPending = true;
+    } else {
+        report(9907, result, "Error calling WaitCommEvent");
+        return false;
+    }
+    return true;
+}
+
+void TWorkThread::FinishWaitCommEvent() {
+    DispatchCommEvent(eventMask);
+    waitPending = false;
+}
+
+void TWorkThread::waitForPending() {
+    const bool both = readPending && waitPending;
+    uint32_t mask = 0;
+    SerialStatus failure;
+    const WaitResult result =
+        FBackend.waitPending(readPending, waitPending, waitTimeoutMs(), mask, failure);
+    PollLineStatus();
+    switch (result) {
+    case WaitResult::ReadDone:
+        FinishRead();
+        break;
+    case WaitResult::EventDone:
+        eventMask = mask;
+        FinishWaitCommEvent();
+        break;
+    case WaitResult::Timeout:
+        break;
+    case WaitResult::Failed:
+        if (both) {
+            report(9911, failure, "Error getting Overlappedresult");
+            readPending = false;
+            waitPending = false;
+        } else if (readPending) {
+            report(9912, failure, "Error getting Overlappedresult");
+            readPending = false;
+        } else {
+            report(9913, failure, "Error getting Overlappedresult");
+            waitPending = false;
+        }
+        readBuffer = {};
+        break;
+    }
+}
+
+uint32_t TWorkThread::waitTimeoutMs() {
+    if (unreadBytes == 0) {
+        return kLineWaitMs;
+    }
+    // Bytes wait that are not due yet: sleep until they are (the device would report
+    // them as readable at once, so waiting for input would only spin).
+    const CutTiming timing{FPort.FClusterSize.load(), FPort.FRTOCharDelayTime.load(),
+                           FPort.FRTOExtraDelayTime.load()};
+    const uint32_t left = msUntilCut(unreadBytes, FBackend.tickMs() - referenceTick, timing);
+    return std::clamp<uint32_t>(left, 1, kLineWaitMs);
+}
+
+void TWorkThread::DispatchCommEvent(uint32_t mask) {
+    if (FPort.FDestroying.load()) {
+        return;
+    }
+    FPort.FCommEvent = mask;
+    std::vector<TSerialPort::Event> events;
+    const auto fire = [&](TSerialPort::Event event) {
+        if (FPort.isAssigned(event)) {
+            events.push_back(event);
+        }
+    };
+    if ((mask & comm::EV_BREAK) != 0) {
+        fire(&TSerialPort::OnBreakEvent);
+    }
+    if ((mask & comm::EV_CTS) != 0) {
+        FPort.FCTSState = (modemStatus & comm::MS_CTS_ON) != 0;
+        fire(&TSerialPort::OnCTSEvent);
+    }
+    if ((mask & comm::EV_DSR) != 0) {
+        FPort.FDSRState = (modemStatus & comm::MS_DSR_ON) != 0;
+        fire(&TSerialPort::OnDSREvent);
+    }
+    if ((mask & comm::EV_ERR) != 0) {
+        fire(&TSerialPort::OnLineErrorEvent);
+    }
+    if ((mask & comm::EV_RING) != 0) {
+        FPort.FRingState = (modemStatus & comm::MS_RING_ON) != 0;
+        fire(&TSerialPort::OnRingEvent);
+    }
+    if ((mask & comm::EV_RLSD) != 0) {
+        FPort.FRLSDState = (modemStatus & comm::MS_RLSD_ON) != 0;
+        fire(&TSerialPort::OnRLSDEvent);
+    }
+    if ((mask & comm::EV_RXCHAR) != 0) {
+        fire(&TSerialPort::OnRxCharEvent);
+    }
+    if ((mask & comm::EV_RXFLAG) != 0) {
+        fire(&TSerialPort::OnRxEventCharEvent);
+    }
+    if ((mask & comm::EV_TXEMPTY) != 0) {
+        fire(&TSerialPort::OnTxQueueEmptyEvent);
+    }
+    if (mask != 0) {
+        fire(&TSerialPort::OnCommEvent);
+    }
+    if (!events.empty()) {
+        handOver([this, &events] {
+            for (const TSerialPort::Event event : events) {
+                emit(FPort.*event)(&FPort);
+            }
+        });
+    }
+}
+
+void TWorkThread::report(uint32_t place, const SerialStatus& status, const char* msg) {
+    // Nobody listening: the report would be dropped on the other side anyway.
+    if (!FPort.isAssigned(&TSerialPort::OnProcessError)) {
+        return;
+    }
+    handOver([this, place, &status, msg] { FPort.reportFailure(place, status, msg); });
+}
+
+void TWorkThread::handOver(const std::function<void()>& step) {
+    if (FPort.FDestroying.load()) {
+        return;
+    }
+    QMetaObject::invokeMethod(&FPort, step, Qt::BlockingQueuedConnection);
+}
+
+} // namespace rovan
