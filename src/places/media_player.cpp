@@ -173,7 +173,9 @@ void MediaPlayer::close() {
 std::int64_t MediaPlayer::position() const {
     if (mode_ == MediaMode::NotOpen || handle_ == nullptr)
         return 0;
-    if (!loaded_)
+    // Until mpv has begun playing at the start or seek position, its own reading may still
+    // lag behind it (by the sound queued before), so the target is the truer answer.
+    if (!restarted_)
         return pendingSeek_.value_or(startMs_);
     double seconds = 0;
     if (mpv_get_property(handle_, "time-pos", MPV_FORMAT_DOUBLE, &seconds) < 0 ||
@@ -197,6 +199,9 @@ void MediaPlayer::drainEvents() {
             break;
         case MPV_EVENT_FILE_LOADED:
             fileLoaded();
+            break;
+        case MPV_EVENT_PLAYBACK_RESTART:
+            restarted_ = loaded_;
             break;
         case MPV_EVENT_END_FILE: {
             const auto* end = static_cast<mpv_event_end_file*>(event->data);
@@ -277,6 +282,7 @@ void MediaPlayer::forgetFile() {
     mode_ = MediaMode::NotOpen;
     entryId_ = 0;
     loaded_ = false;
+    restarted_ = false;
     startMs_ = 0;
     pendingSeek_.reset();
 }
@@ -287,6 +293,8 @@ void MediaPlayer::setPaused(bool paused) {
 }
 
 void MediaPlayer::seekNow(std::int64_t milliseconds) {
+    startMs_ = milliseconds;
+    restarted_ = false;
     const QByteArray seconds = secondsText(milliseconds);
     const char* args[] = {"seek", seconds.constData(), "absolute+exact", nullptr};
     mpv_command(handle_, args);

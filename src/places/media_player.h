@@ -100,7 +100,8 @@ private:
     std::int64_t entryId_ = 0;        // mpv's playlist entry of the open file, 0 for none
     std::int64_t startedEntryId_ = 0; // the entry mpv began loading last
     bool loaded_ = false;
-    std::int64_t startMs_ = 0;                // where the loading file will begin
+    bool restarted_ = false;                  // mpv plays (or is paused) at startMs_ or later
+    std::int64_t startMs_ = 0;                // where the file begins, or the last seek target
     std::optional<std::int64_t> pendingSeek_; // a seek not yet handed to mpv
 };
 

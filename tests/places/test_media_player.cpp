@@ -1,0 +1,204 @@
+#include "places/media_player.h"
+#include "qt_printers.h"
+#include "test_media_fixture.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <clocale>
+#include <gtest/gtest.h>
+
+using rovan::MediaMode;
+using rovan::MediaPlayer;
+using rovan::test::kPatience;
+using rovan::test::silentOutput;
+using rovan::test::writeBytes;
+using rovan::test::writeWav;
+
+namespace {
+
+const auto* const kApp = ::testing::AddGlobalTestEnvironment(new rovan::test::CoreAppEnvironment);
+
+class MediaPlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        writeWav(shortWav, 400);
+        writeWav(longWav, 3000);
+    }
+
+    // Waits until the file plays audibly (its position has moved).
+    bool waitUntilRunning() {
+        return QTest::qWaitFor([this] { return player.position() > 0; }, kPatience);
+    }
+
+    QTemporaryDir dir;
+    QString shortWav = dir.filePath(QStringLiteral("short.wav"));
+    QString longWav = dir.filePath(QStringLiteral("long.wav"));
+    MediaPlayer player{silentOutput()};
+    QSignalSpy opened{&player, &MediaPlayer::opened};
+    QSignalSpy ended{&player, &MediaPlayer::trackEnded};
+    QSignalSpy failed{&player, &MediaPlayer::failed};
+};
+
+TEST_F(MediaPlayerTest, PlaysAFileToItsEndAndSaysSoOnce) {
+    EXPECT_EQ(player.mode(), MediaMode::NotOpen);
+    player.open(shortWav);
+    EXPECT_EQ(player.mode(), MediaMode::Stopped);
+    player.play();
+    EXPECT_EQ(player.mode(), MediaMode::Playing);
+
+    ASSERT_TRUE(QTest::qWaitFor([this] { return ended.count() > 0; }, kPatience));
+    EXPECT_EQ(ended.at(0).at(0).toString(), shortWav);
+    EXPECT_EQ(player.mode(), MediaMode::NotOpen);
+    EXPECT_EQ(player.position(), 0);
+    QTest::qWait(300); // a second notification would have come by now
+    EXPECT_EQ(opened.count(), 1);
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_EQ(failed.count(), 0);
+}
+
+TEST_F(MediaPlayerTest, StartsAtASeekGivenBeforePlay) {
+    struct Row {
+        std::optional<std::int64_t> seek;
+        std::int64_t start;
+    };
+    for (const Row& row : {Row{std::nullopt, 0}, Row{1500, 1500}}) {
+        SCOPED_TRACE(row.start);
+        opened.clear();
+        std::int64_t atOpen = -1;
+        const auto connection =
+            QObject::connect(&player, &MediaPlayer::opened, [&] { atOpen = player.position(); });
+        player.open(longWav);
+        if (row.seek)
+            player.seek(*row.seek);
+        player.play();
+        EXPECT_EQ(player.position(), row.start) << "while the file loads";
+
+        ASSERT_TRUE(QTest::qWaitFor([this] { return opened.count() > 0; }, kPatience));
+        QObject::disconnect(connection);
+        EXPECT_NEAR(atOpen, row.start, 20);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return player.position() > row.start + 100; }, kPatience))
+            << "plays on from there";
+        player.close();
+    }
+    EXPECT_EQ(failed.count(), 0);
+}
+
+TEST_F(MediaPlayerTest, PauseAndCloseNeverSignalTheEnd) {
+    struct Row {
+        const char* name;
+        void (MediaPlayer::*action)();
+        MediaMode mode;
+    };
+    for (const Row& row : {Row{"pause", &MediaPlayer::pause, MediaMode::Paused},
+                           Row{"close", &MediaPlayer::close, MediaMode::NotOpen}}) {
+        SCOPED_TRACE(row.name);
+        player.open(longWav);
+        player.play();
+        ASSERT_TRUE(waitUntilRunning());
+        (player.*row.action)();
+        EXPECT_EQ(player.mode(), row.mode);
+        const std::int64_t stoppedAt = player.position();
+
+        QTest::qWait(3500); // longer than the whole file
+        EXPECT_EQ(ended.count(), 0);
+        EXPECT_EQ(failed.count(), 0);
+        EXPECT_EQ(player.mode(), row.mode);
+        // mpv may still count the sound it had queued; a playing file would be seconds on.
+        EXPECT_LT(player.position() - stoppedAt, 1000) << "does not move on";
+    }
+}
+
+TEST_F(MediaPlayerTest, OpeningAnotherFileEndsOnlyThatOne) {
+    player.open(longWav);
+    player.play();
+    ASSERT_TRUE(waitUntilRunning());
+    player.open(shortWav);
+    player.play();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return ended.count() > 0; }, kPatience));
+    QTest::qWait(300);
+    ASSERT_EQ(ended.count(), 1);
+    EXPECT_EQ(ended.at(0).at(0).toString(), shortWav);
+}
+
+TEST_F(MediaPlayerTest, AFileThatCannotBePlayedIsReportedOnceWithMpvsText) {
+    const QString textWav = dir.filePath(QStringLiteral("notes.wav"));
+    writeBytes(textWav, "Dies ist kein Klang.\r\nNur Text.\r\n");
+    const QString folder = dir.filePath(QStringLiteral("folder.wav"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    writeWav(QDir(folder).filePath(QStringLiteral("inner.wav")), 400);
+    const QString locked = dir.filePath(QStringLiteral("locked.wav"));
+    writeWav(locked, 400);
+    QFile::setPermissions(locked, QFileDevice::Permissions());
+    const bool lockWorks = !QFile(locked).open(QIODevice::ReadOnly); // not for root
+
+    struct Row {
+        const char* name;
+        QString path;
+    };
+    QList<Row> rows = {
+        {"missing", dir.filePath(QStringLiteral("missing.wav"))},
+        {"text named .wav", textWav},
+        {"folder", folder},
+        {"empty name", QString()},
+    };
+    if (lockWorks)
+        rows.append({"no permission", locked});
+
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        failed.clear();
+        player.open(row.path);
+        player.play();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return failed.count() > 0; }, kPatience));
+        QTest::qWait(300); // a second report would have come by now
+        ASSERT_EQ(failed.count(), 1);
+        EXPECT_EQ(failed.at(0).at(0).toString(), row.path);
+        const QString text = failed.at(0).at(1).toString();
+        EXPECT_FALSE(text.isEmpty());
+        EXPECT_NE(text, QStringLiteral("success"));
+        EXPECT_EQ(player.mode(), MediaMode::NotOpen);
+    }
+    EXPECT_EQ(opened.count(), 0);
+    EXPECT_EQ(ended.count(), 0);
+
+    player.open(shortWav); // and the player still works
+    player.play();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return ended.count() > 0; }, kPatience));
+    EXPECT_EQ(failed.count(), 1);
+}
+
+TEST(MediaPlayerLifetime, StartsUnderALocaleWithItsOwnNumberFormat) {
+    // libmpv refuses to start unless the C library formats numbers the plain "C" way; the
+    // application object sets the user's locale, which in Germany has a decimal comma.
+    if (std::setlocale(LC_NUMERIC, "C.UTF-8") == nullptr)
+        GTEST_SKIP() << "no C.UTF-8 locale here";
+    QTemporaryDir dir;
+    const QString wav = dir.filePath(QStringLiteral("a.wav"));
+    writeWav(wav, 300);
+    MediaPlayer player(silentOutput());
+    QSignalSpy ended(&player, &MediaPlayer::trackEnded);
+    QSignalSpy failed(&player, &MediaPlayer::failed);
+    player.open(wav);
+    player.play();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended.count() + failed.count() > 0; }, kPatience));
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_EQ(failed.count(), 0);
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+TEST(MediaPlayerLifetime, ADeletedPlayerStopsAndLeavesNothingBehind) {
+    QTemporaryDir dir;
+    const QString wav = dir.filePath(QStringLiteral("a.wav"));
+    writeWav(wav, 3000);
+    auto player = std::make_unique<MediaPlayer>(silentOutput());
+    player->open(wav);
+    player->play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player->position() > 0; }, kPatience));
+    player.reset();    // must return while the file plays
+    QTest::qWait(200); // wake-ups queued before the deletion must not reach it
+}
+
+} // namespace
