@@ -22,6 +22,8 @@ public:
     AboutFont& operator=(const AboutFont&) = delete;
 
     bool installed() const { return id_ >= 0; }
+    // The font database's id of the registered font; -1 when not installed.
+    int id() const { return id_; }
     // The family to ask for; empty when the font is not installed.
     QString family() const { return family_; }
     QString filePath() const { return filePath_; }
