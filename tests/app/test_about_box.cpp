@@ -6,6 +6,7 @@
 #include "qt_application.h"
 #include "qt_printers.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
