@@ -1,5 +1,6 @@
 #include "app/decode_command.h"
 #include "app/options.h"
+#include "app/window_main.h"
 
 #include <cstdio>
 #include <string>
@@ -25,6 +26,9 @@ int main(int argc, char** argv) {
     }
     if (options.decode && options.port.empty() && options.replay.empty())
         return rovan::runDecodeFile(options, stdout, stderr);
+
+    if (!options.decode)
+        return rovan::runWindow(options, argc, argv);
 
     std::fprintf(stderr, "%s: this build has no window yet; use --decode\n", program.c_str());
     return 2;

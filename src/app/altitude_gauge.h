@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+namespace rovan {
+
+// The altitude ring behind the face (`Gauge1`): a vertical bar gauge without text or border,
+// red from its bottom edge up to `percent` of its height, the light 3-D grey above. The
+// window is larger than the dial, so only the band between the dial and the window's round
+// edge shows: a ring that fills from the bottom as the altitude rises.
+class AltitudeGauge : public QWidget {
+public:
+    explicit AltitudeGauge(QWidget* parent = nullptr);
+
+    // 0 to 100; other values are kept within that range.
+    void setPercent(int percent);
+    int percent() const { return percent_; }
+
+    // Height of the red part for a gauge `height` pixels high.
+    static int filledHeight(int height, int percent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int percent_ = 0;
+};
+
+} // namespace rovan

@@ -1,0 +1,513 @@
+#include "app/main_window.h"
+
+#include "app/about_box.h"
+#include "app/altitude_gauge.h"
+#include "app/face_paint_box.h"
+#include "app/odometer_dialog.h"
+#include "app/screen_placement.h"
+#include "app/serial_devices.h"
+#include "app/version_message_box.h"
+#include "app/window_transparency.h"
+#include "display/host_queries.h"
+#include "display/tfm_test.h"
+#include "nmea/log_window.h"
+#include "places/media_drive.h"
+#include "serial/serial_port.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QRegion>
+#include <QScreen>
+#include <QWindow>
+
+namespace rovan {
+
+namespace {
+
+// The serial values of the instrument window (the rest keep the component's defaults).
+constexpr uint32_t kBaudRate = 4800;
+constexpr uint32_t kCharDelayUs = 2300;
+constexpr uint16_t kClusterSize = 140;
+constexpr uint8_t kErrorNoise = 255;
+const QString kInitialPort = QStringLiteral("COM5");
+
+constexpr int kBuiltInPorts = 8; // "Com1" ... "Com8"
+// The popup menu opens this far from the window's right and bottom edges.
+constexpr int kPopupInset = 40;
+// The gauge is larger than the window; its lower and right edges are cut off.
+constexpr QRect kGaugeGeometry(0, 0, 201, 193);
+constexpr QRect kLabelGeometry(8, 8, 177, 177);
+constexpr int kLabelFontPixels = 19;
+
+const QString kPlacesFile = QStringLiteral("orte.rvn");
+const QString kPlaylistFile = QStringLiteral("liste.txt");
+
+SettingsStore makeStore(const QString& configFile) {
+    return configFile.isEmpty() ? SettingsStore() : SettingsStore(configFile);
+}
+
+// Port names are shown as menu captions, where "&" would mark a shortcut.
+QString menuCaption(const QString& portName) {
+    QString caption = portName;
+    return caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+} // namespace
+
+TForm1::TForm1(MainWindowSetup setup, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool),
+      setup_(std::move(setup)), store_(makeStore(setup_.configFile)),
+      dataDir_(resolveDataDirectory(setup_.dataDir, QCoreApplication::applicationDirPath(),
+                                    fallbackDataDirectory())),
+      intake_(nav_, counters_, *this), decimalSeparator_(systemDecimalSeparator()),
+      mmOrte_(QDir(dataDir_.path).filePath(kPlacesFile)),
+      mmPlay_(QDir(dataDir_.path).filePath(kPlaylistFile)), MediaPlayer1_(setup_.media),
+      playlist_(mmPlay_, MediaPlayer1_) {
+    setWindowTitle(QStringLiteral("ROVAN"));
+    setUpSerialPort();
+    buildControls();
+    buildPopupMenu();
+    FormCreate();
+}
+
+TForm1::~TForm1() {
+    FormDestroy();
+}
+
+void TForm1::setUpSerialPort() {
+    SerialPort1_ = new TSerialPort(this, std::move(setup_.serialBackend));
+    SerialPort1_->setObjectName(QStringLiteral("SerialPort1"));
+    SerialPort1_->setCommPort(kInitialPort);
+    SerialPort1_->setBaudRate(kBaudRate);
+    SerialPort1_->setRTOCharDelayTime(kCharDelayUs);
+    SerialPort1_->setClusterSize(kClusterSize);
+    SerialPort1_->setWTOCharDelayTime(kCharDelayUs);
+    SerialPort1_->setErrorNoise(kErrorNoise);
+    connect(SerialPort1_, &TSerialPort::OnRxClusterEvent, this, &TForm1::SerialPort1RxClusterEvent);
+}
+
+void TForm1::buildControls() {
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Button));
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    // Back to front: ring, waiting label, face.
+    Gauge1_ = new AltitudeGauge(this);
+    Gauge1_->setObjectName(QStringLiteral("Gauge1"));
+    Gauge1_->setGeometry(kGaugeGeometry);
+
+    Label1_ = new QLabel(this);
+    Label1_->setObjectName(QStringLiteral("Label1"));
+    Label1_->setGeometry(kLabelGeometry);
+    Label1_->setAlignment(Qt::AlignCenter);
+    QFont labelFont(QStringLiteral("Arial"));
+    labelFont.setPixelSize(kLabelFontPixels);
+    labelFont.setBold(true);
+    Label1_->setFont(labelFont);
+    Label1_->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    PaintBox1_ = new FacePaintBox(this);
+    PaintBox1_->setObjectName(QStringLiteral("PaintBox1"));
+    connect(PaintBox1_, &FacePaintBox::pressed, this, &TForm1::PaintBox1MouseDown);
+
+    Timer1_.setObjectName(QStringLiteral("Timer1"));
+    Timer1_.setInterval(kFirstTopmostMs);
+    connect(&Timer1_, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    Timer3_.setObjectName(QStringLiteral("Timer3"));
+    Timer3_.setInterval(kBeepMs);
+    connect(&Timer3_, &QTimer::timeout, this, &TForm1::Timer3Timer);
+}
+
+void TForm1::buildPopupMenu() {
+    PopupMenu2_ = new QMenu(this);
+    PopupMenu2_->setObjectName(QStringLiteral("PopupMenu2"));
+
+    Info1_ = PopupMenu2_->addAction(QStringLiteral("&Info"), this, &TForm1::Info1Click);
+    Info1_->setObjectName(QStringLiteral("Info1"));
+    // Drehen1Click and Hhenring1Click: choosing a check item toggles its check mark; the
+    // face reads the marks at its next redraw.
+    Drehen1_ = PopupMenu2_->addAction(QStringLiteral("&Kompass"));
+    Drehen1_->setObjectName(QStringLiteral("Drehen1"));
+    Drehen1_->setCheckable(true);
+    Hhenring1_ = PopupMenu2_->addAction(QStringLiteral("&Höhenring"));
+    Hhenring1_->setObjectName(QStringLiteral("Hhenring1"));
+    Hhenring1_->setCheckable(true);
+    Hhenring1_->setChecked(true);
+    Protokoll1_ =
+        PopupMenu2_->addAction(QStringLiteral("Protokoll"), this, &TForm1::Protokoll1Click);
+    Protokoll1_->setObjectName(QStringLiteral("Protokoll1"));
+
+    Comport_ = PopupMenu2_->addMenu(QStringLiteral("Comport"));
+    Comport_->setObjectName(QStringLiteral("Comport1"));
+    portGroup_ = new QActionGroup(this);
+    portGroup_->setExclusive(true);
+    for (int n = 1; n <= kBuiltInPorts; ++n) {
+        const QString name = QStringLiteral("Com%1").arg(n);
+        QAction* item = Comport_->addAction(name);
+        // Com11 ... Com81, as the design names them.
+        item->setObjectName(name + QLatin1Char('1'));
+        item->setData(name);
+        item->setCheckable(true);
+        portGroup_->addAction(item);
+        connect(item, &QAction::triggered, this, [this, name] { ComClick(name); });
+    }
+    connect(Comport_, &QMenu::aboutToShow, this, &TForm1::refreshPortMenu);
+
+    Beenden1_ = PopupMenu2_->addAction(QStringLiteral("&Beenden"), this, &TForm1::Beenden1Click);
+    Beenden1_->setObjectName(QStringLiteral("Beenden1"));
+}
+
+void TForm1::FormCreate() {
+    // 1. Fields of the speed warning and the multimedia dialog.
+    tempoLimit_ = 100;
+    tempoOn_ = false;
+    mmDialogShown_ = false;
+
+    // 2., 3. Places and playlist; loading does not write the files back.
+    loadLists();
+
+    // 4. The port stays off until start-up is complete; no partial line is kept.
+    SerialPort1_->setActive(false);
+    intake_.clear();
+
+    // 5. Size and shape: the ellipse inscribed in (1, 1)-(190, 190).
+    setFixedSize(kWindowSize, kWindowSize);
+    PaintBox1_->setGeometry(kFaceLeft, kFaceTop, InstrumentFace::kSize, InstrumentFace::kSize);
+    setMask(
+        QRegion(QRect(QPoint(1, 1), QPoint(kWindowSize - 1, kWindowSize - 1)), QRegion::Ellipse));
+
+    // 6., 7. Both settings blocks, each all or nothing.
+    applySettings(store_.load());
+
+    // 8. The volume of the last media file.
+    mediaDrive_ = mediaDriveOf(playlist_.lastMediaFile());
+
+    // 9., 10. Check mark of the port in use and the waiting text.
+    checkPortItem();
+    Label1_->setText(waitingText(portName()));
+
+    // 11. One constant opacity for the whole window.
+    SetWindowTransparency(*this, transparencyPercent_);
+
+    // 12. The face geometry follows from the paint box (InstrumentFace, 180 x 180).
+
+    // 13. Resume the playlist where it stopped at the last close.
+    if (!mmPlay_.isEmpty())
+        playlist_.PlayList(playlist_.resumePosition());
+
+    connect(&playlist_, &PlaylistController::playbackFailed, this,
+            [this](const QString& fileName, const QString& errorText) {
+                showError(QStringLiteral("Die Datei %1 kann nicht abgespielt werden:\n%2")
+                              .arg(QDir::toNativeSeparators(fileName), errorText));
+            });
+    connect(&playlist_, &PlaylistController::listWriteFailed, this,
+            [this](const QString& message) { showError(message); });
+
+    Timer1_.start();
+
+    if (!startupProblems_.isEmpty()) {
+        QTimer::singleShot(0, this,
+                           [this] { showError(startupProblems_.join(QStringLiteral("\n\n"))); });
+    }
+}
+
+void TForm1::loadLists() {
+    if (!dataDir_.error.isEmpty())
+        startupProblems_.append(dataDir_.error);
+    for (LineList* list : {&mmOrte_, &mmPlay_}) {
+        const IoResult loaded = list->load();
+        // An unusable folder is reported once; its files need no message of their own.
+        if (!loaded.ok && dataDir_.error.isEmpty())
+            startupProblems_.append(loaded.message);
+    }
+    mmOrte_.setChangeHandler([this] { mmOrteChange(); });
+    mmPlay_.setChangeHandler([this] { mmPlayChange(); });
+}
+
+void TForm1::applySettings(const Settings& settings) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    QList<QRect> areas;
+    for (const QScreen* s : screens)
+        areas.append(s->availableGeometry());
+    const QRect primary = QGuiApplication::primaryScreen() != nullptr
+                              ? QGuiApplication::primaryScreen()->availableGeometry()
+                              : QRect(0, 0, kWindowSize, kWindowSize);
+    move(placeOnScreen(QPoint(settings.left, settings.top), size(), areas, primary));
+
+    transparencyPercent_ = settings.transparencyPercent;
+    storedPortName_ = settings.comPort.left(kMaxPortNameLength);
+    SerialPort1_->setCommPort(setup_.portOverride.isEmpty() ? storedPortName_
+                                                            : setup_.portOverride);
+    Hhenring1_->setChecked(settings.altitudeRing);
+    Drehen1_->setChecked(settings.rotatingCompass);
+    // The ring shows from the start as its check mark says; redraws keep it so.
+    Gauge1_->setVisible(settings.altitudeRing);
+    storedTotalKm_ = settings.storedTotalKm;
+    playlist_.setLastMediaFile(settings.lastMediaFile);
+    playlist_.setLoopPlaylist(settings.loopPlaylist);
+    playlist_.setResumePosition(settings.resumePosition);
+    tempoLimit_ = settings.tempoLimit;
+    tempoOn_ = settings.tempoOn;
+}
+
+Settings TForm1::settingsToStore() const {
+    Settings s;
+    s.left = x();
+    s.top = y();
+    s.transparencyPercent = transparencyPercent_;
+    s.altitudeRing = Hhenring1_->isChecked();
+    s.rotatingCompass = Drehen1_->isChecked();
+    s.comPort = portNameToStore();
+    s.storedTotalKm = counters_.totalKm;
+    s.lastMediaFile = playlist_.lastMediaFile();
+    s.loopPlaylist = playlist_.loopPlaylist();
+    s.resumePosition = playlist_.resumePosition();
+    s.tempoLimit = tempoLimit_;
+    s.tempoOn = tempoOn_;
+    return s;
+}
+
+QString TForm1::waitingText(const QString& portName) {
+    return QStringLiteral("Warte auf Daten\nvon %1!").arg(portName);
+}
+
+QString TForm1::portName() const {
+    return SerialPort1_->CommPort();
+}
+
+QString TForm1::portNameToStore() const {
+    if (setup_.portOverride.isEmpty() || portChosenInMenu_)
+        return portName();
+    return storedPortName_;
+}
+
+void TForm1::attachChart(TfmTest& chart) {
+    chart_ = &chart;
+    chart.setAltitudeRing(&face_.altitudeRing());
+}
+
+void TForm1::attachOdometer(TDlgKM& odometer) {
+    odometer_ = &odometer;
+}
+
+void TForm1::attachInfoBox(TInfoBox& infoBox) {
+    infoBox_ = &infoBox;
+    connect(&infoBox, &TInfoBox::beendenEnabledChanged, Beenden1_, &QAction::setEnabled);
+}
+
+void TForm1::attachLog(TProtokoll& log) {
+    log_ = &log;
+}
+
+bool TForm1::nmeaLogEnabled() const {
+    return log_ != nullptr && log_->isLogging();
+}
+
+void TForm1::SerialPort1RxClusterEvent(QObject* /*Sender*/) {
+    if (SerialPort1_->PeekClusterSize() < 0)
+        return;
+    // The receive-error bits play no part in framing or decoding.
+    [[maybe_unused]] const int64_t errors = SerialPort1_->PeekClusterError();
+    intake_.feed(SerialPort1_->TakeClusterString());
+}
+
+void TForm1::logLine(std::string_view line) {
+    if (log_ != nullptr)
+        log_->appendLine(line);
+}
+
+void TForm1::odometerAdvanced(const OdometerCounters& /*counters*/) {
+    // Both figures, whether the dialog is visible or not; its reduced box follows the trip.
+    if (odometer_ != nullptr)
+        odometer_->showCounters();
+}
+
+void TForm1::rmcHandled(NavState& nav) {
+    if (chart_ != nullptr)
+        chart_->AddLine(nav.altitudeM, nav.speedKmh, nav.courseDeg);
+    // TODO(position dialog): look nav.positionKey up in mmOrte_ here and show TDlgPosi on a
+    // match (setting nav.matchedPlaceKey), or enable its close button when none matches.
+}
+
+void TForm1::redraw(const NavState& /*nav*/, long /*lineNumber*/, FixSentence /*kind*/) {
+    RedrawInstrument();
+}
+
+void TForm1::RedrawInstrument() {
+    FaceInputs inputs;
+    inputs.tripKm = counters_.tripKm;
+    inputs.totalKm = counters_.totalKm;
+    inputs.compassRotating = Drehen1_->isChecked();
+    inputs.altitudeRingVisible = Hhenring1_->isChecked();
+    inputs.tempoLimit = tempoLimit_;
+    inputs.tempoOn = tempoOn_;
+    inputs.decimalSeparator = decimalSeparator_;
+    inputs.daylightSaving = daylightSavingNow();
+    face_.RedrawInstrument(nav_, inputs);
+
+    const AltitudeRing& ring = face_.altitudeRing();
+    Gauge1_->setPercent(ring.percent());
+    Gauge1_->setVisible(ring.visible());
+    PaintBox1_->showImage(&face_.image());
+
+    // TODO(speed warning): above tempoLimit_ with tempoOn_, beep at once and start Timer3_;
+    // otherwise stop it.
+
+    KeepOnTop();
+    emit instrumentRedrawn();
+}
+
+void TForm1::KeepOnTop() {
+    // Raising a window does not activate it; the stays-on-top flag keeps it in the top band.
+    if (isVisible())
+        raise();
+}
+
+void TForm1::PaintBox1MouseDown(Qt::MouseButtons buttons, bool doubleClick) {
+    if (buttons & Qt::RightButton)
+        PopupMenu2_->exec(popupMenuPosition());
+    if (doubleClick) {
+        openTouchMenu();
+    } else if (buttons & Qt::LeftButton) {
+        // Dragging anywhere on the face moves the borderless window, as a title bar would.
+        if (QWindow* handle = windowHandle())
+            handle->startSystemMove();
+    }
+}
+
+QPoint TForm1::popupMenuPosition() const {
+    return {x() + width() - kPopupInset, y() + height() - kPopupInset};
+}
+
+void TForm1::openTouchMenu() {
+    // TODO(touch menu): give TDlgMenu the position key and course text of nav_, show it
+    // modally and act on its menuChoice.
+}
+
+void TForm1::Timer1Timer() {
+    KeepOnTop();
+    if (infoBox_ != nullptr)
+        infoBox_->showBox();
+    Timer1_.setInterval(kTopmostMs);
+}
+
+void TForm1::Timer3Timer() {
+    // TODO(speed warning): one default beep per tick.
+}
+
+void TForm1::Info1Click() {
+    showVersionMessage(this);
+}
+
+void TForm1::Protokoll1Click() {
+    // Logging is on exactly while the window is open; it runs modally.
+    if (log_ != nullptr)
+        log_->openLog();
+}
+
+void TForm1::ComClick(const QString& portName) {
+    SerialPort1_->setActive(false);
+    SerialPort1_->setCommPort(portName);
+    SerialPort1_->setActive(true);
+    portChosenInMenu_ = true;
+    checkPortItem();
+    Label1_->setText(waitingText(portName));
+}
+
+void TForm1::Beenden1Click() {
+    close();
+}
+
+void TForm1::refreshPortMenu() {
+    const QList<QAction*> items = Comport_->actions();
+    for (QAction* item : items) {
+        if (item->objectName().isEmpty()) {
+            Comport_->removeAction(item);
+            delete item;
+        }
+    }
+    const QStringList devices = presentSerialDevices();
+    if (!devices.isEmpty())
+        Comport_->addSeparator();
+    for (const QString& device : devices) {
+        QAction* item = Comport_->addAction(menuCaption(device));
+        item->setData(device);
+        item->setCheckable(true);
+        portGroup_->addAction(item);
+        connect(item, &QAction::triggered, this, [this, device] { ComClick(device); });
+    }
+    checkPortItem();
+}
+
+void TForm1::checkPortItem() {
+    // Exact, case-sensitive: "COM5" checks no item.
+    const QString name = portName();
+    QAction* match = nullptr;
+    for (QAction* item : portGroup_->actions()) {
+        if (match == nullptr && item->data().toString() == name)
+            match = item;
+    }
+    if (match != nullptr) {
+        match->setChecked(true);
+    } else if (QAction* checked = portGroup_->checkedAction()) {
+        portGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+        checked->setChecked(false);
+        portGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    }
+}
+
+void TForm1::mmOrteChange() {
+    // The list has rewritten "orte.rvn" itself; nothing else follows a change.
+}
+
+void TForm1::mmPlayChange() {
+    // TODO(multimedia dialog): while mmDialogShown_, copy the playlist into TDLGMM's Memo1.
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (!FormClose()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    emit closed();
+}
+
+bool TForm1::FormClose() {
+    const bool wasActive = SerialPort1_->Active();
+    SerialPort1_->setActive(false);
+    if (playlist_.lastMediaFile().isEmpty())
+        playlist_.setLastMediaFile(mediaDrive_);
+    const IoResult written = store_.save(settingsToStore());
+    if (written.ok)
+        return true;
+    showError(written.message);
+    // The window stays open; it keeps receiving, so it keeps showing the drive.
+    SerialPort1_->setActive(wasActive);
+    return false;
+}
+
+void TForm1::FormDestroy() {
+    SerialPort1_->setActive(false);
+    MediaPlayer1_.close();
+}
+
+QMessageBox* TForm1::showError(const QString& text) {
+    auto* box = new QMessageBox(QMessageBox::Critical, windowTitle(), text, QMessageBox::Ok);
+    box->setObjectName(QStringLiteral("ErrorBox"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->show();
+    return box;
+}
+
+} // namespace rovan

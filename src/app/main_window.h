@@ -1,0 +1,246 @@
+#pragma once
+
+#include "app/settings_store.h"
+#include "display/instrument_face.h"
+#include "nmea/fix_hooks.h"
+#include "nmea/nav_state.h"
+#include "nmea/nmea_intake.h"
+#include "nmea/odometer_counters.h"
+#include "places/data_directory.h"
+#include "places/line_list.h"
+#include "places/media_player.h"
+#include "places/playlist_controller.h"
+#include "serial/serial_backend.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+#include <string>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QMessageBox;
+
+namespace rovan {
+
+class AltitudeGauge;
+class FacePaintBox;
+class TDlgKM;
+class TfmTest;
+class TInfoBox;
+class TProtokoll;
+class TSerialPort;
+
+// Where the main window finds its settings and files, and what it receives from.
+struct MainWindowSetup {
+    // Settings file (--config); empty: the user's ~/.config/Quendel/rovan.ini.
+    QString configFile;
+    // Folder of "orte.rvn" and "liste.txt" (--data-dir); empty: the program's folder when
+    // files can be created there, else ~/.local/share/Quendel/rovan.
+    QString dataDir;
+    // A receiver to open instead of the stored port (--port, or the pseudo-terminal of
+    // --replay and --demo). The stored port name is then written back unchanged, unless
+    // another port is chosen in the "Comport" menu.
+    QString portOverride;
+    MediaPlayerOptions media;
+    // The serial back end; empty: POSIX terminal devices.
+    std::unique_ptr<SerialBackend> serialBackend;
+};
+
+// The instrument window: small, round, borderless, semi-transparent and on top of all other
+// windows. It coordinates: it loads and stores the settings, owns the serial port, the
+// decoder, the face, the places list, the playlist and the media player, routes mouse input
+// (drag, popup menu, touch menu), runs its timers, and hands every received block to the
+// decoder, whose per-fix hooks it turns into calls on the other windows.
+//
+// Controls carry their design names as object names ("Gauge1", "Label1", "PaintBox1",
+// "PopupMenu2", "Drehen1", "Hhenring1", "Com11" ... "Com81", "Beenden1", "Timer1" ...).
+class TForm1 : public QWidget, private FixHooks {
+    Q_OBJECT
+
+public:
+    static constexpr int kWindowSize = 190;
+    static constexpr int kFaceLeft = 5;
+    static constexpr int kFaceTop = 5;
+    // Timer1: keep on top and about box, first after two minutes, then every ten.
+    static constexpr int kFirstTopmostMs = 120000;
+    static constexpr int kTopmostMs = 600000;
+    static constexpr int kBeepMs = 2000;
+
+    // FormCreate: loads places, playlist and settings, names the serial port and leaves it
+    // closed, shapes the window. Problems with the data folder or the list files are shown
+    // once in a message box when the event loop runs.
+    explicit TForm1(MainWindowSetup setup, QWidget* parent = nullptr);
+    // FormDestroy: port off, media player closed.
+    ~TForm1() override;
+
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    // The windows the per-fix steps reach, handed over as start-up creates them. Until
+    // then their steps are skipped (no data flows before the port is switched on).
+    void attachChart(TfmTest& chart);
+    void attachOdometer(TDlgKM& odometer);
+    // Timer1 shows the about box; while it is on screen "&Beenden" is disabled.
+    void attachInfoBox(TInfoBox& infoBox);
+    // "Protokoll" opens the log window; while it is open the decoder logs into it.
+    void attachLog(TProtokoll& log);
+
+    // The waiting text of Label1 for `portName`: two lines on the face.
+    static QString waitingText(const QString& portName);
+
+    // --- State read and written by the other windows ---
+    NavState& nav() { return nav_; }
+    const NavState& nav() const { return nav_; }
+    // The odometer counters; the odometer dialog views them.
+    OdometerCounters& counters() { return counters_; }
+    // "KmGes" as loaded; the odometer dialog copies it into its total when created.
+    double storedTotalKm() const { return storedTotalKm_; }
+    int tempoLimit() const { return tempoLimit_; }
+    void setTempoLimit(int kmh) { tempoLimit_ = kmh; }
+    bool tempoOn() const { return tempoOn_; }
+    void setTempoOn(bool on) { tempoOn_ = on; }
+    bool mmDialogShown() const { return mmDialogShown_; }
+    void setMmDialogShown(bool shown) { mmDialogShown_ = shown; }
+    // True exactly while the log window is open.
+    bool nmeaLogEnabled() const;
+    int transparencyPercent() const { return transparencyPercent_; }
+    const QString& mediaDrive() const { return mediaDrive_; }
+    // The port name in use, and the one the close writes as "Com".
+    QString portName() const;
+    QString portNameToStore() const;
+    const QString& dataDirectory() const { return dataDir_.path; }
+    const SettingsStore& settingsStore() const { return store_; }
+
+    // --- Components and controls ---
+    TSerialPort& SerialPort1() { return *SerialPort1_; }
+    LineList& mmOrte() { return mmOrte_; }
+    LineList& mmPlay() { return mmPlay_; }
+    MediaPlayer& MediaPlayer1() { return MediaPlayer1_; }
+    PlaylistController& playlist() { return playlist_; }
+    const InstrumentFace& face() const { return face_; }
+    AltitudeGauge& Gauge1() { return *Gauge1_; }
+    QLabel& Label1() { return *Label1_; }
+    FacePaintBox& PaintBox1() { return *PaintBox1_; }
+    QMenu& PopupMenu2() { return *PopupMenu2_; }
+    QMenu& Comport() { return *Comport_; }
+    QAction& Info1() { return *Info1_; }
+    QAction& Drehen1() { return *Drehen1_; }
+    QAction& Hhenring1() { return *Hhenring1_; }
+    QAction& Protokoll1() { return *Protokoll1_; }
+    // Disabled by the about box while it is on screen.
+    QAction& Beenden1() { return *Beenden1_; }
+    QTimer& Timer1() { return Timer1_; }
+    // The speed warning's beep timer; the speed-warning step of the redraw switches it.
+    QTimer& Timer3() { return Timer3_; }
+
+    // --- Handlers ---
+    // The serial port's cluster event: one received block into the decoder.
+    void SerialPort1RxClusterEvent(QObject* Sender);
+    // The whole face from the navigation state, the ring, then on top again.
+    void RedrawInstrument();
+    // To the top of the topmost windows without moving or activating it.
+    void KeepOnTop();
+    // A press on the face: right button opens the popup menu, the second press of a double
+    // click opens the touch menu, otherwise the left button drags the window.
+    void PaintBox1MouseDown(Qt::MouseButtons buttons, bool doubleClick);
+    // Where the popup menu opens: near the lower right of the window, wherever the click was.
+    QPoint popupMenuPosition() const;
+    void Timer1Timer();
+    void Timer3Timer();
+    void Info1Click();
+    void Protokoll1Click();
+    // Com11Click ... Com81Click and the items of the serial devices present: port off, the
+    // item's port name, port on, check mark, waiting text.
+    void ComClick(const QString& portName);
+    void Beenden1Click();
+    // Rebuilds the device items of the "Comport" menu (before it opens).
+    void refreshPortMenu();
+
+signals:
+    // After each redraw of the face.
+    void instrumentRedrawn();
+    // The window has closed (settings written); the program ends.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // FixHooks: what the decoder calls while it handles a block.
+    bool logEnabled() const override { return nmeaLogEnabled(); }
+    void logLine(std::string_view line) override;
+    void odometerAdvanced(const OdometerCounters& counters) override;
+    void rmcHandled(NavState& nav) override;
+    void redraw(const NavState& nav, long lineNumber, FixSentence kind) override;
+
+    void FormCreate();
+    // False when the settings could not be written; the window then stays open.
+    bool FormClose();
+    void FormDestroy();
+    void buildControls();
+    void buildPopupMenu();
+    void setUpSerialPort();
+    void loadLists();
+    void applySettings(const Settings& settings);
+    Settings settingsToStore() const;
+    void checkPortItem();
+    // The second press of a double click: the touch menu.
+    void openTouchMenu();
+    void mmOrteChange();
+    void mmPlayChange();
+    // A message box that does not block: the instrument keeps running behind it.
+    QMessageBox* showError(const QString& text);
+
+    MainWindowSetup setup_;
+    SettingsStore store_;
+    DataDirectory dataDir_;
+    QStringList startupProblems_;
+
+    NavState nav_;
+    OdometerCounters counters_;
+    NmeaIntake intake_;
+    InstrumentFace face_;
+    std::string decimalSeparator_;
+
+    LineList mmOrte_;
+    LineList mmPlay_;
+    MediaPlayer MediaPlayer1_;
+    PlaylistController playlist_;
+    TSerialPort* SerialPort1_ = nullptr;
+
+    TfmTest* chart_ = nullptr;
+    TDlgKM* odometer_ = nullptr;
+    TInfoBox* infoBox_ = nullptr;
+    TProtokoll* log_ = nullptr;
+
+    // Settings fields.
+    int tempoLimit_ = 100;
+    bool tempoOn_ = false;
+    bool mmDialogShown_ = false;
+    int transparencyPercent_ = 0;
+    double storedTotalKm_ = 0.0;
+    QString mediaDrive_;
+    QString storedPortName_;
+    bool portChosenInMenu_ = false;
+
+    AltitudeGauge* Gauge1_ = nullptr;
+    QLabel* Label1_ = nullptr;
+    FacePaintBox* PaintBox1_ = nullptr;
+    QMenu* PopupMenu2_ = nullptr;
+    QMenu* Comport_ = nullptr;
+    QActionGroup* portGroup_ = nullptr;
+    QAction* Info1_ = nullptr;
+    QAction* Drehen1_ = nullptr;
+    QAction* Hhenring1_ = nullptr;
+    QAction* Protokoll1_ = nullptr;
+    QAction* Beenden1_ = nullptr;
+    QTimer Timer1_;
+    QTimer Timer3_;
+};
+
+} // namespace rovan

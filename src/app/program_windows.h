@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/main_window.h"
+
+#include <memory>
+
+namespace rovan {
+
+class TDlgKM;
+class TDlgTast;
+class TfmTest;
+class TInfoBox;
+class TProtokoll;
+
+// Every window of the program, created once in the fixed start-up order, each finishing
+// its creation before the next is made:
+//   1. TForm1, the instrument (loads settings and lists, names the port, leaves it off)
+//   2. TfmTest, the tachograph chart
+//   3. TDlgKM, the odometer (copies the stored total)
+//   4. TInfoBox, the about box (writes and registers its font)
+//   5. TProtokoll, the NMEA log
+//   6. TDlgMenu, the touch menu: switches the port on; until it exists this is done here
+//   7. TDlgTast, the on-screen keyboard
+//   8. TDlgPosi, the current-position dialog    -- joins later
+//   9. TDLGMM, the multimedia dialog            -- joins later
+//  10. TfmTempo, the speed-warning dialog       -- joins later
+// All but the instrument stay hidden until something shows them. They live until the
+// program ends.
+class ProgramWindows {
+public:
+    explicit ProgramWindows(MainWindowSetup setup);
+    // The port goes off first, so that no received block reaches a window being destroyed.
+    ~ProgramWindows();
+
+    ProgramWindows(const ProgramWindows&) = delete;
+    ProgramWindows& operator=(const ProgramWindows&) = delete;
+
+    TForm1& form() { return *form_; }
+    TfmTest& chart() { return *chart_; }
+    TDlgKM& odometer() { return *odometer_; }
+    TInfoBox& infoBox() { return *infoBox_; }
+    TProtokoll& log() { return *log_; }
+    TDlgTast& keyboard() { return *keyboard_; }
+
+private:
+    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<TfmTest> chart_;
+    std::unique_ptr<TDlgKM> odometer_;
+    std::unique_ptr<TInfoBox> infoBox_;
+    std::unique_ptr<TProtokoll> log_;
+    std::unique_ptr<TDlgTast> keyboard_;
+};
+
+} // namespace rovan

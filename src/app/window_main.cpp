@@ -1,0 +1,117 @@
+#include "app/window_main.h"
+
+#include "app/demo_recording.h"
+#include "app/program_windows.h"
+#include "app/signal_closer.h"
+#include "serial/replay_feeder.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <optional>
+
+#ifndef ROVAN_DEMO_DATA_DIR
+#define ROVAN_DEMO_DATA_DIR ""
+#endif
+
+namespace rovan {
+
+namespace {
+
+// Prints once, when the watched window is first painted, the time it happened.
+class StartupTrace : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !printed_) {
+            printed_ = true;
+            const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+            std::fprintf(stderr, "rovan: window shown at %lld.%03lld\n",
+                         static_cast<long long>(ms / 1000), static_cast<long long>(ms % 1000));
+            std::fflush(stderr);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool printed_ = false;
+};
+
+int fail(const QString& message) {
+    std::fprintf(stderr, "rovan: %s\n", message.toLocal8Bit().constData());
+    return 1;
+}
+
+} // namespace
+
+int runWindow(const Options& options, int argc, char** argv) {
+    QApplication app(argc, argv);
+    // The instrument is the main window: its close ends the program, whatever else is open.
+    app.setQuitOnLastWindowClosed(false);
+
+    MainWindowSetup setup;
+    setup.configFile = QString::fromStdString(options.config);
+    setup.dataDir = QString::fromStdString(options.dataDir);
+    setup.portOverride = QString::fromStdString(options.port);
+
+    // --replay and --demo: a recording played into a pseudo-terminal pair.
+    std::optional<QTemporaryDir> scratch;
+    ReplayFeeder feeder;
+    QByteArray recording;
+    ReplayOptions replay;
+    const bool replaying = options.demo || !options.replay.empty();
+    if (replaying) {
+        QString path = QString::fromStdString(options.replay);
+        if (options.demo) {
+            path = findDemoRecording(QCoreApplication::applicationDirPath(),
+                                     QStringLiteral(ROVAN_DEMO_DATA_DIR));
+            if (path.isEmpty())
+                return fail(QStringLiteral("the demo drive demo-drive.nmea was not found"));
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return fail(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+        recording = file.readAll();
+        if (options.demo) {
+            scratch.emplace(QDir::temp().filePath(QStringLiteral("rovan-demo-XXXXXX")));
+            if (!scratch->isValid())
+                return fail(QStringLiteral("cannot create a temporary folder: %1")
+                                .arg(scratch->errorString()));
+            if (setup.configFile.isEmpty())
+                setup.configFile = scratch->filePath(QStringLiteral("rovan.ini"));
+            if (setup.dataDir.isEmpty())
+                setup.dataDir = scratch->filePath(QStringLiteral("data"));
+        }
+        if (!feeder.open())
+            return fail(
+                QStringLiteral("cannot open a pseudo-terminal: %1").arg(feeder.errorText()));
+        setup.portOverride = feeder.slavePath();
+        replay.speed = options.speed;
+        replay.loop = options.demo;
+        QObject::connect(&feeder, &ReplayFeeder::failed, [](const QString& errorText) {
+            fail(QStringLiteral("replay stopped: %1").arg(errorText));
+        });
+    }
+
+    ProgramWindows windows(std::move(setup));
+    TForm1& form = windows.form();
+    QObject::connect(&form, &TForm1::closed, &app, &QCoreApplication::quit);
+    const SignalCloser closer([&form] { form.close(); });
+
+    StartupTrace trace;
+    if (qEnvironmentVariableIsSet("ROVAN_TRACE_STARTUP"))
+        form.installEventFilter(&trace);
+
+    form.show();
+    if (replaying)
+        feeder.start(recording, replay);
+    return app.exec();
+}
+
+} // namespace rovan

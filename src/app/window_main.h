@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/options.h"
+
+namespace rovan {
+
+// The instrument program: creates the application and every window in start-up order,
+// shows the instrument and runs the event loop until the instrument window closes.
+//
+// Where the GPS data comes from:
+//   - no option: the stored port ("Com" of the settings);
+//   - --port DEV: that receiver; the stored port name is written back unchanged;
+//   - --replay FILE [--speed X]: the recording, played through a pseudo-terminal pair at the
+//     receiver's pace (X times faster); the window opens the pair's slave like a receiver;
+//   - --demo [--speed X]: the bundled drive (see demo_recording.h) in a loop, with the
+//     settings file and the data folder in a fresh temporary folder that is removed at
+//     exit, unless --config or --data-dir name others.
+// SIGTERM and SIGINT close the window as "&Beenden" does, settings written.
+//
+// With ROVAN_TRACE_STARTUP set in the environment, the program prints
+// "rovan: window shown at <seconds since the epoch>" to standard error when the window
+// is first painted (for start-up measurements).
+//
+// Returns the program's exit code: 0 after a normal close, 1 when the replay cannot start.
+int runWindow(const Options& options, int argc, char** argv);
+
+} // namespace rovan
