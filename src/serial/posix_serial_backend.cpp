@@ -368,12 +368,13 @@ SerialStatus PosixSerialBackend::read(char* buffer, uint32_t count, uint32_t& by
             return SerialStatus::success();
         }
         if (n == 0) {
-            // End of file on a terminal: it has been hung up.
-            if (count == 0) {
-                return SerialStatus::success();
+            // Nothing there (reads do not wait), or end of file: the line was hung up.
+            pollfd line{fd, POLLIN, 0};
+            if (::poll(&line, 1, 0) > 0 && (line.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+                FGone = true;
+                return SerialStatus::error(EIO);
             }
-            FGone = true;
-            return SerialStatus::error(EIO);
+            return SerialStatus::success();
         }
         if (errno == EINTR) {
             continue;

@@ -22,6 +22,8 @@ public:
     bool isOpen() const { return FMaster >= 0; }
     // The non-blocking master descriptor, -1 when closed.
     int master() const { return FMaster; }
+    // The pair's own descriptor of the slave side (its terminal settings are the line's).
+    int slave() const { return FSlave; }
     // The slave device, e.g. "/dev/pts/3".
     const std::string& slavePath() const { return FSlavePath; }
 

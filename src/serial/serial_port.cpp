@@ -465,6 +465,63 @@ void TSerialPort::DeliverCluster(std::unique_ptr<TSerialCluster> cluster) {
     emit OnRxClusterEvent(this);
 }
 
+void TSerialPort::fireLineEvents(uint32_t mask) {
+    if (FDestroying.load()) {
+        return;
+    }
+    if ((mask & comm::EV_BREAK) != 0) {
+        emit OnBreakEvent(this);
+    }
+    if ((mask & comm::EV_CTS) != 0) {
+        emit OnCTSEvent(this);
+    }
+    if ((mask & comm::EV_DSR) != 0) {
+        emit OnDSREvent(this);
+    }
+    if ((mask & comm::EV_ERR) != 0) {
+        emit OnLineErrorEvent(this);
+    }
+    if ((mask & comm::EV_RING) != 0) {
+        emit OnRingEvent(this);
+    }
+    if ((mask & comm::EV_RLSD) != 0) {
+        emit OnRLSDEvent(this);
+    }
+    if ((mask & comm::EV_RXCHAR) != 0) {
+        emit OnRxCharEvent(this);
+    }
+    if ((mask & comm::EV_RXFLAG) != 0) {
+        emit OnRxEventCharEvent(this);
+    }
+    if ((mask & comm::EV_TXEMPTY) != 0) {
+        emit OnTxQueueEmptyEvent(this);
+    }
+    if (mask != 0) {
+        emit OnCommEvent(this);
+    }
+}
+
+uint32_t TSerialPort::assignedLineEvents() const {
+    const std::pair<uint32_t, Event> events[] = {
+        {comm::EV_BREAK, &TSerialPort::OnBreakEvent},
+        {comm::EV_CTS, &TSerialPort::OnCTSEvent},
+        {comm::EV_DSR, &TSerialPort::OnDSREvent},
+        {comm::EV_ERR, &TSerialPort::OnLineErrorEvent},
+        {comm::EV_RING, &TSerialPort::OnRingEvent},
+        {comm::EV_RLSD, &TSerialPort::OnRLSDEvent},
+        {comm::EV_RXCHAR, &TSerialPort::OnRxCharEvent},
+        {comm::EV_RXFLAG, &TSerialPort::OnRxEventCharEvent},
+        {comm::EV_TXEMPTY, &TSerialPort::OnTxQueueEmptyEvent},
+    };
+    uint32_t assigned = 0;
+    for (const auto& [bit, event] : events) {
+        if (isAssigned(event)) {
+            assigned |= bit;
+        }
+    }
+    return assigned;
+}
+
 void TSerialPort::serveHandOvers() {
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }

@@ -170,8 +170,12 @@ private:
     void driveDtr(bool value);
     void driveBreak(bool value);
 
-    // Main-thread end of the worker's hand-over.
+    // Main-thread ends of the worker's hand-overs.
     void DeliverCluster(std::unique_ptr<TSerialCluster> cluster);
+    // Fires the events of the line events in `mask`, in a fixed order, then OnCommEvent.
+    void fireLineEvents(uint32_t mask);
+    // The line events (comm::EV_*) whose event has a handler.
+    uint32_t assignedLineEvents() const;
     template <typename Signal> bool isAssigned(Signal signal) const {
         return isSignalConnected(QMetaMethod::fromSignal(signal));
     }

@@ -248,52 +248,21 @@ void TWorkThread::DispatchCommEvent(uint32_t mask) {
         return;
     }
     FPort.FCommEvent = mask;
-    std::vector<TSerialPort::Event> events;
-    const auto fire = [&](TSerialPort::Event event) {
-        if (FPort.isAssigned(event)) {
-            events.push_back(event);
-        }
-    };
-    if ((mask & comm::EV_BREAK) != 0) {
-        fire(&TSerialPort::OnBreakEvent);
-    }
     if ((mask & comm::EV_CTS) != 0) {
         FPort.FCTSState = (modemStatus & comm::MS_CTS_ON) != 0;
-        fire(&TSerialPort::OnCTSEvent);
     }
     if ((mask & comm::EV_DSR) != 0) {
         FPort.FDSRState = (modemStatus & comm::MS_DSR_ON) != 0;
-        fire(&TSerialPort::OnDSREvent);
-    }
-    if ((mask & comm::EV_ERR) != 0) {
-        fire(&TSerialPort::OnLineErrorEvent);
     }
     if ((mask & comm::EV_RING) != 0) {
         FPort.FRingState = (modemStatus & comm::MS_RING_ON) != 0;
-        fire(&TSerialPort::OnRingEvent);
     }
     if ((mask & comm::EV_RLSD) != 0) {
         FPort.FRLSDState = (modemStatus & comm::MS_RLSD_ON) != 0;
-        fire(&TSerialPort::OnRLSDEvent);
     }
-    if ((mask & comm::EV_RXCHAR) != 0) {
-        fire(&TSerialPort::OnRxCharEvent);
-    }
-    if ((mask & comm::EV_RXFLAG) != 0) {
-        fire(&TSerialPort::OnRxEventCharEvent);
-    }
-    if ((mask & comm::EV_TXEMPTY) != 0) {
-        fire(&TSerialPort::OnTxQueueEmptyEvent);
-    }
-    if (mask != 0) {
-        fire(&TSerialPort::OnCommEvent);
-    }
-    if (!events.empty()) {
-        handOver([this, &events] {
-            for (const TSerialPort::Event event : events) {
-                emit(FPort.*event)(&FPort);
-            }
-        });
+    const uint32_t assigned = FPort.assignedLineEvents();
+    if ((mask & assigned) != 0 || (mask != 0 && FPort.isAssigned(&TSerialPort::OnCommEvent))) {
+        handOver([this, mask] { FPort.fireLineEvents(mask); });
     }
 }
 

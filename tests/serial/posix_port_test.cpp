@@ -1,0 +1,343 @@
+// The component on real terminal devices: a pseudo-terminal pair stands in for the
+// receiver's serial line, so the POSIX back end, the worker and the hand-over to this
+// thread's event loop all run as they do in the program.
+
+#include "serial/posix_serial_backend.h"
+#include "serial/pty_pair.h"
+#include "serial/serial_port.h"
+#include "serial_test_support.h"
+
+#include <QFile>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace rovan::test {
+namespace {
+
+[[maybe_unused]] auto* const qtApp = ::testing::AddGlobalTestEnvironment(new CoreApplication);
+
+std::string readRecording(const char* name) {
+    QFile file(QStringLiteral(ROVAN_TEST_DATA "/nmea/") + QString::fromLatin1(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll().toStdString();
+}
+
+struct Report {
+    quint32 place;
+    quint32 code;
+    QString msg;
+};
+
+// A component with the main window's values on the slave side of a pseudo-terminal pair.
+class PtyPortTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(pty.open().ok());
+        port = makePort(reports);
+        port->setCommPort(QString::fromStdString(pty.slavePath()));
+        QObject::connect(port.get(), &TSerialPort::OnRxClusterEvent, [this] {
+            if (port->PeekClusterSize() >= 0) {
+                port->PeekClusterError();
+                received += port->TakeClusterString();
+                ++blocks;
+            }
+        });
+    }
+
+    std::unique_ptr<TSerialPort> makePort(std::vector<Report>& log) {
+        auto made = std::make_unique<TSerialPort>(&owner);
+        made->setBaudRate(4800);
+        made->setRTOCharDelayTime(2300);
+        made->setClusterSize(140);
+        made->setWTOCharDelayTime(2300);
+        made->setErrorNoise(255);
+        QObject::connect(made.get(), &TSerialPort::OnProcessError,
+                         [&log](QObject*, quint32 place, quint32 code, const QString& msg) {
+                             log.push_back({place, code, msg});
+                         });
+        return made;
+    }
+
+    // Writes into the line as the receiver would, running the event loop whenever the
+    // line is full (the component empties it only through this thread).
+    static void send(int master, std::string_view bytes) {
+        while (!bytes.empty()) {
+            const ssize_t n = ::write(master, bytes.data(), bytes.size());
+            if (n > 0) {
+                bytes.remove_prefix(static_cast<std::size_t>(n));
+            } else {
+                ASSERT_TRUE(n < 0 && (errno == EAGAIN || errno == EINTR)) << std::strerror(errno);
+                processEventsFor(1);
+            }
+        }
+    }
+
+    std::vector<Report> workerReports() const {
+        std::vector<Report> found;
+        for (const Report& r : reports) {
+            if (r.place >= 9000) {
+                found.push_back(r);
+            }
+        }
+        return found;
+    }
+
+    QObject owner;
+    PtyPair pty;
+    std::unique_ptr<TSerialPort> port;
+    std::vector<Report> reports;
+    std::string received;
+    int blocks = 0;
+};
+
+TEST_F(PtyPortTest, DeliversEverythingTheLineCarriesInOrder) {
+    port->setActive(true);
+    ASSERT_TRUE(port->Active());
+    EXPECT_NE(port->ComHandle(), comm::INVALID_HANDLE);
+
+    const std::string recording = readRecording("bu353s4.nmea");
+    send(pty.master(), recording);
+    ASSERT_TRUE(waitUntil([&] { return received.size() >= recording.size(); }));
+    EXPECT_EQ(received, recording);
+    EXPECT_GE(blocks, 2);
+    for (const Report& r : reports) {
+        EXPECT_EQ(r.place, 110u) << "unexpected report " << r.place << " " << r.msg.toStdString();
+    }
+
+    // The line's settings: 4800 baud, 8N1, raw, no flow control, reads never wait.
+    termios tio{};
+    ASSERT_EQ(::tcgetattr(pty.slave(), &tio), 0);
+    EXPECT_EQ(::cfgetospeed(&tio), static_cast<speed_t>(B4800));
+    EXPECT_EQ(tio.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(tio.c_cflag & (PARENB | CSTOPB | CRTSCTS | HUPCL), 0u);
+    EXPECT_NE(tio.c_cflag & CLOCAL, 0u);
+    EXPECT_EQ(tio.c_lflag & (ICANON | ECHO | ISIG), 0u);
+    EXPECT_EQ(tio.c_iflag & (ICRNL | IXON | IXOFF), 0u);
+    EXPECT_EQ(tio.c_oflag & OPOST, 0u);
+    EXPECT_EQ(tio.c_cc[VMIN], 0);
+    EXPECT_EQ(tio.c_cc[VTIME], 0);
+
+    port->setActive(false);
+    EXPECT_FALSE(port->Active());
+    EXPECT_EQ(port->ComHandle(), comm::INVALID_HANDLE);
+}
+
+TEST_F(PtyPortTest, PortsThatCannotBeOpenedLeaveTheComponentClosed) {
+    QTemporaryFile regularFile;
+    ASSERT_TRUE(regularFile.open());
+    port->setActive(true); // the pseudo-terminal is now in use
+
+    const struct {
+        QString device;
+        int error;
+    } cases[] = {
+        {QStringLiteral("/nonexistent/rovan-port"), ENOENT},
+        {QStringLiteral("/dev/null"), ENOTTY},
+        {regularFile.fileName(), ENOTTY},
+        {QString::fromStdString(pty.slavePath()), EBUSY},
+    };
+    for (const auto& c : cases) {
+        std::vector<Report> log;
+        std::unique_ptr<TSerialPort> second = makePort(log);
+        second->setCommPort(c.device);
+        second->setActive(true);
+        EXPECT_FALSE(second->Active()) << c.device.toStdString();
+        EXPECT_EQ(second->ComHandle(), comm::INVALID_HANDLE);
+        ASSERT_EQ(log.size(), 2u) << c.device.toStdString();
+        EXPECT_EQ(log[1].place, 112u);
+        EXPECT_EQ(log[1].code, static_cast<quint32>(c.error)) << c.device.toStdString();
+        EXPECT_EQ(log[1].msg, QStringLiteral("Error reopening Port"));
+        EXPECT_EQ(second->LastErrorText(), QString::fromLocal8Bit(std::strerror(c.error)));
+    }
+    EXPECT_TRUE(port->Active()) << "the failed opens did not disturb the owner of the line";
+}
+
+TEST_F(PtyPortTest, ABusyPortOpensOnceItsOwnerLetsGo) {
+    port->setActive(true);
+    std::vector<Report> log;
+    std::unique_ptr<TSerialPort> second = makePort(log);
+    second->setCommPort(QString::fromStdString(pty.slavePath()));
+    second->setActive(true);
+    EXPECT_FALSE(second->Active());
+
+    port->setActive(false);
+    second->setActive(true);
+    ASSERT_TRUE(second->Active());
+    std::string got;
+    QObject::connect(second.get(), &TSerialPort::OnRxClusterEvent,
+                     [&] { got += second->TakeClusterString(); });
+    send(pty.master(), std::string(200, 'z'));
+    ASSERT_TRUE(waitUntil([&] { return got.size() == 200; }));
+}
+
+TEST_F(PtyPortTest, ALineThatGoesAwayIsReportedWithoutFloodingAndCanBeReopened) {
+    port->setActive(true);
+    send(pty.master(), std::string(150, 'a'));
+    ASSERT_TRUE(waitUntil([&] { return received.size() == 150; }));
+
+    pty.closeMaster(); // the receiver is unplugged
+    ASSERT_TRUE(waitUntil([&] { return workerReports().size() >= 4; }));
+    EXPECT_TRUE(port->Active()) << "the component itself stays open until told otherwise";
+    int clearErrorReports = 0;
+    for (const Report& r : workerReports()) {
+        EXPECT_TRUE(r.place == 9913 || r.place == 9803) << r.place;
+        EXPECT_EQ(r.code, static_cast<quint32>(EIO));
+        clearErrorReports += r.place == 9803 ? 1 : 0;
+    }
+    EXPECT_LE(clearErrorReports, 1) << "the loss is reported by the wait, once per pass";
+
+    port->setActive(false);
+    EXPECT_FALSE(port->Active());
+    EXPECT_EQ(port->ComHandle(), comm::INVALID_HANDLE);
+
+    // The receiver is back (as a new line); data flows again.
+    pty.close();
+    ASSERT_TRUE(pty.open().ok());
+    port->setCommPort(QString::fromStdString(pty.slavePath()));
+    port->setActive(true);
+    ASSERT_TRUE(port->Active());
+    send(pty.master(), std::string(150, 'b'));
+    ASSERT_TRUE(waitUntil([&] { return received.size() == 300; }));
+    EXPECT_EQ(received.substr(150), std::string(150, 'b'));
+}
+
+TEST_F(PtyPortTest, DestroyingDuringHeavyInputDeliversNothingMoreAndReturns) {
+    port->setActive(true);
+    std::atomic<bool> stop{false};
+    std::thread sender([&] {
+        const std::string burst = readRecording("bu353s4.nmea");
+        while (!stop.load()) {
+            const ssize_t n = ::write(pty.master(), burst.data(), burst.size());
+            if (n < 0) {
+                ::usleep(500);
+            }
+        }
+    });
+    ASSERT_TRUE(waitUntil([&] { return blocks >= 20; }));
+    ::usleep(50000); // the worker is now blocked handing over the next block
+
+    bool destroying = false;
+    QObject::connect(port.get(), &TSerialPort::OnRxClusterEvent,
+                     [&] { EXPECT_FALSE(destroying) << "delivered during destruction"; });
+    destroying = true;
+    port.reset();
+    destroying = false;
+    stop = true;
+    sender.join();
+}
+
+TEST(PosixBackend, AWaitEndsAtOnceWhenTheEventMaskChanges) {
+    PtyPair pty;
+    ASSERT_TRUE(pty.open().ok());
+    PosixSerialBackend backend;
+    ASSERT_TRUE(backend.createEvents().ok());
+    ASSERT_TRUE(backend.open(pty.slavePath()).ok());
+    ASSERT_TRUE(backend.setEventMask(comm::ALL_EVENTS).ok());
+    uint32_t mask = 0xFFFF;
+    ASSERT_TRUE(backend.startWaitEvent(mask).pending());
+
+    for (const uint32_t abort : {0u, 1u}) {
+        std::thread closer([&] {
+            ::usleep(50000);
+            if (abort == 0) {
+                backend.setEventMask(0);
+            } else {
+                backend.purge(comm::PURGE_RXABORT);
+            }
+        });
+        SerialStatus failure;
+        mask = 0xFFFF;
+        // Without the wake-up this would only return after a minute.
+        EXPECT_EQ(backend.waitPending(false, true, 60000, mask, failure), WaitResult::EventDone);
+        EXPECT_EQ(mask, 0u);
+        closer.join();
+    }
+    EXPECT_TRUE(backend.close().ok());
+}
+
+TEST(PosixBackend, BytesAlreadyWaitingDoNotEndAWaitAgainAndAgain) {
+    PtyPair pty;
+    ASSERT_TRUE(pty.open().ok());
+    PosixSerialBackend backend;
+    ASSERT_TRUE(backend.createEvents().ok());
+    ASSERT_TRUE(backend.open(pty.slavePath()).ok());
+    ASSERT_TRUE(backend.setEventMask(comm::ALL_EVENTS).ok());
+    SerialStatus failure;
+    uint32_t mask = 0;
+    backend.waitPending(false, true, 0, mask, failure); // takes the mask change's wake-up
+
+    // A byte arriving into an empty queue ends the wait.
+    std::thread sender([&] {
+        ::usleep(50000);
+        ASSERT_EQ(::write(pty.master(), "ab", 2), 2);
+    });
+    EXPECT_EQ(backend.waitPending(false, true, 60000, mask, failure), WaitResult::EventDone);
+    EXPECT_EQ(mask, comm::EV_RXCHAR);
+    sender.join();
+
+    // Left unread, the same bytes do not end the next waits: they run their time-out.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(backend.waitPending(false, true, 100, mask, failure), WaitResult::Timeout);
+    }
+    uint32_t errors = 0;
+    ComStat stat;
+    ASSERT_TRUE(backend.clearError(errors, stat).ok());
+    EXPECT_EQ(stat.inQueue, 2u);
+    char buffer[8];
+    uint32_t got = 0;
+    ASSERT_TRUE(backend.read(buffer, sizeof buffer, got).ok());
+    EXPECT_EQ(std::string(buffer, got), "ab");
+    ASSERT_TRUE(backend.read(buffer, sizeof buffer, got).ok());
+    EXPECT_EQ(got, 0u) << "an empty queue reads as nothing, not as an error";
+}
+
+TEST(PosixBackend, APseudoTerminalHasNoModemLinesAndThatIsNoError) {
+    PtyPair pty;
+    ASSERT_TRUE(pty.open().ok());
+    PosixSerialBackend backend;
+    ASSERT_TRUE(backend.open(pty.slavePath()).ok());
+    uint32_t lines = 0xFF;
+    EXPECT_TRUE(backend.modemStatus(lines).ok());
+    EXPECT_EQ(lines, 0u);
+    for (const EscapeFunction f : {EscapeFunction::SetDtr, EscapeFunction::SetRts,
+                                   EscapeFunction::ClrDtr, EscapeFunction::ClrRts}) {
+        EXPECT_TRUE(backend.escape(f).ok());
+    }
+    LineSettings settings;
+    ASSERT_TRUE(backend.getLineSettings(settings).ok());
+    settings.baudRate = 14400; // no such termios rate
+    EXPECT_EQ(backend.setLineSettings(settings).code, static_cast<uint32_t>(EINVAL));
+}
+
+TEST(PosixBackend, PortNamesMapToDevices) {
+    const struct {
+        const char* name;
+        const char* path;
+    } cases[] = {
+        {"Com1", "/dev/ttyS0"},
+        {"COM5", "/dev/ttyS4"},
+        {"com8", "/dev/ttyS7"},
+        {"/dev/ttyUSB0", "/dev/ttyUSB0"},
+        {"/dev/pts/3", "/dev/pts/3"},
+        {"/dev/serial/by-id/usb-Prolific_Technology_Inc._USB-Serial_Controller_D-if00-port0",
+         "/dev/serial/by-id/usb-Prolific_Technology_Inc._USB-Serial_Controller_D-if00-port0"},
+        {"ttyACM0", "/dev/ttyACM0"},
+        {"COM0", "/dev/COM0"},
+        {"COMX", "/dev/COMX"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(posixDevicePath(c.name), c.path) << c.name;
+    }
+}
+
+} // namespace
+} // namespace rovan::test
