@@ -32,14 +32,14 @@ constexpr std::array<std::array<int, 4>, 5> shapeEllipses{{
     {100, 38, 230, 90},
 }};
 
-// The design's family; the platform substitutes when the bundled font is missing.
-constexpr const char* designFamily = "Cooper Black Italic BT";
+// Asked for when the bundled font is missing; the platform substitutes a font of its own.
+constexpr const char* fallbackFamily = "Cooper Black Italic BT";
 // 24 points at 96 dpi.
 constexpr int label1Pixels = 32;
 constexpr int label2Pixels = 16;
 
 QLabel* yellowLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
-                    const QRect& designRect) {
+                    const QRect& plannedRect) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
     label->setFont(font);
@@ -47,7 +47,7 @@ QLabel* yellowLabel(QWidget* parent, const char* name, const QString& text, cons
     palette.setColor(QPalette::WindowText, yellow);
     label->setPalette(palette);
     // Sized to its text like an auto-sizing label, never narrower than designed.
-    QRect rect = designRect;
+    QRect rect = plannedRect;
     rect.setWidth(std::max(rect.width(), label->sizeHint().width()));
     label->setGeometry(rect);
     return label;
@@ -80,7 +80,7 @@ TInfoBox::TInfoBox(const QString& dataDirectory, QWidget* parent)
     setMask(infoBoxShape());
     SetWindowTransparency(*this, invisible);
 
-    QFont serviceFont(font_.installed() ? font_.family() : QString::fromLatin1(designFamily));
+    QFont serviceFont(font_.installed() ? font_.family() : QString::fromLatin1(fallbackFamily));
     serviceFont.setPixelSize(label1Pixels);
     serviceFont.setBold(true);
     serviceFont.setItalic(true);
@@ -122,6 +122,10 @@ void TInfoBox::FormShow() {
 }
 
 void TInfoBox::Timer1Timer() {
+    if (!isVisible()) { // a tick that was already due when the box went
+        Timer1->stop();
+        return;
+    }
     const std::optional<int> transparency = fade_.tick();
     if (!transparency) {
         hide();
