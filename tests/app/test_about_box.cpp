@@ -186,8 +186,14 @@ TEST_F(AboutBox, CentredOnTheScreen) {
 
 TEST_F(AboutBox, HidingFromOutsideEnablesBeenden) {
     box->showBox();
+    ticks(3);
     box->hide();
     EXPECT_FALSE(timer->isActive());
+    EXPECT_EQ(beendenStates(), (QList<bool>{false, true}));
+    // A tick that was already due changes nothing.
+    ticks(1);
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(box->fade().fadeInLeft(), 94);
     EXPECT_EQ(beendenStates(), (QList<bool>{false, true}));
 }
 
