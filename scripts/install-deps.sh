@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev libgl-dev
     libmpv-dev mpv
     libcanberra-dev sound-theme-freedesktop
-    fonts-liberation2
+    fonts-liberation2 libfreetype-dev libfontconfig-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth x11-apps imagemagick
     gpsd-clients python3

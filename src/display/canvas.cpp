@@ -1,0 +1,305 @@
+#include "display/canvas.h"
+
+#include "display/outline_font.h"
+#include "display/round_to_int.h"
+
+#include <QPen>
+#include <QPointF>
+#include <QPolygonF>
+#include <QRectF>
+
+namespace rovan {
+
+// Qt draws glyphs up to this many pixels from its glyph cache and larger ones as outlines.
+constexpr int kLargestCachedGlyph = 64;
+
+struct Canvas::LoadedFont {
+    LoadedFont(const QString& name, int points, const QFont& f)
+        : name(name), points(points), font(f), metrics(f) {
+        if (f.pixelSize() > kLargestCachedGlyph) {
+            outlines = OutlineFont::open(name);
+        }
+    }
+
+    // Width of a text as drawn.
+    int width(const QString& text) const {
+        return outlines ? roundToInt(outlines->advance(text, font.pixelSize()))
+                        : metrics.horizontalAdvance(text);
+    }
+
+    QString name;
+    int points;
+    QFont font;
+    QFontMetrics metrics;
+    // Large text is drawn from these when the font file can be read (see OutlineFont).
+    std::unique_ptr<OutlineFont> outlines;
+};
+
+namespace {
+
+// Centre of pixel (x, y) in the painter's continuous coordinates.
+QPointF pixelCentre(PixelPoint p) {
+    return {p.x + 0.5, p.y + 0.5};
+}
+
+// A filled ellipse of the pen colour, the shape of an ellipse no larger than its pen.
+void paintDot(QPainter& painter, const QRectF& bounds, const QColor& color) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(bounds);
+}
+
+} // namespace
+
+int pointsToPixels(int points) {
+    return roundToInt(points * 96.0 / 72.0);
+}
+
+Canvas::Canvas(Rendering rendering) : rendering_(rendering) {
+    if (rendering_ == Rendering::Cached) {
+        sprites_ = std::make_unique<SpriteCache>();
+    }
+}
+
+Canvas::~Canvas() {
+    end();
+}
+
+void Canvas::begin(QImage& image) {
+    end();
+    painting_ = painter_.begin(&image);
+    if (painting_) {
+        target_ = &image;
+        painter_.setRenderHint(QPainter::Antialiasing);
+        painter_.setRenderHint(QPainter::TextAntialiasing);
+    }
+}
+
+void Canvas::end() {
+    if (painting_) {
+        painter_.end();
+        painting_ = false;
+        target_ = nullptr;
+    }
+}
+
+void Canvas::setState(const CanvasState& state) {
+    if (state.fontName != state_.fontName || state.fontSize != state_.fontSize) {
+        current_ = nullptr;
+    }
+    state_ = state;
+}
+
+void Canvas::setFontName(const QString& name) {
+    if (name != state_.fontName) {
+        state_.fontName = name;
+        current_ = nullptr;
+    }
+}
+
+void Canvas::setFontSize(int points) {
+    if (points != state_.fontSize) {
+        state_.fontSize = points;
+        current_ = nullptr;
+    }
+}
+
+const Canvas::LoadedFont& Canvas::currentFont() {
+    if (current_ != nullptr) {
+        return *current_;
+    }
+    for (const auto& loaded : fonts_) {
+        if (loaded->points == state_.fontSize && loaded->name == state_.fontName) {
+            current_ = loaded.get();
+            return *current_;
+        }
+    }
+    QFont font(state_.fontName);
+    font.setPixelSize(std::max(1, pointsToPixels(state_.fontSize)));
+    font.setWeight(QFont::Normal);
+    font.setStyle(QFont::StyleNormal);
+    fonts_.push_back(std::make_unique<LoadedFont>(state_.fontName, state_.fontSize, font));
+    current_ = fonts_.back().get();
+    return *current_;
+}
+
+void Canvas::notify(CanvasOp::Kind kind, std::vector<PixelPoint> points, const QString& text) {
+    if (observer_ == nullptr) {
+        return;
+    }
+    CanvasOp op;
+    op.kind = kind;
+    op.points = std::move(points);
+    op.text = text;
+    op.state = state_;
+    observer_->drawn(op);
+}
+
+int Canvas::drawnPenWidth() const {
+    return std::max(1, state_.penWidth);
+}
+
+void Canvas::moveTo(int x, int y) {
+    state_.penPosition = {x, y};
+}
+
+void Canvas::lineTo(int x, int y) {
+    const PixelPoint from = state_.penPosition;
+    const PixelPoint to{x, y};
+    notify(CanvasOp::Kind::Line, {from, to});
+    if (painting() && from != to) {
+        painter_.setPen(
+            QPen(state_.penColor, drawnPenWidth(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter_.drawLine(pixelCentre(from), pixelCentre(to));
+    }
+    state_.penPosition = to;
+}
+
+void Canvas::ellipse(int x1, int y1, int x2, int y2) {
+    notify(CanvasOp::Kind::Ellipse, {{x1, y1}, {x2, y2}});
+    if (!painting()) {
+        return;
+    }
+    const QRect bounds = QRect(QPoint(x1, y1), QPoint(x2, y2)).normalized().adjusted(0, 0, -1, -1);
+    const int pen = drawnPenWidth();
+    if (bounds.width() <= pen || bounds.height() <= pen) {
+        // The outline alone fills the whole shape.
+        drawDot(bounds);
+        return;
+    }
+    painter_.setPen(QPen(state_.penColor, pen));
+    if (state_.brushStyle == BrushStyle::Solid) {
+        painter_.setBrush(state_.brushColor);
+    } else {
+        painter_.setBrush(Qt::NoBrush);
+    }
+    const double half = pen / 2.0;
+    painter_.drawEllipse(QRectF(bounds).adjusted(half, half, -half, -half));
+}
+
+// Dots are drawn on a small transparent scratch image and blended from there, so that every
+// dot has the same pixels wherever it sits: rasterised in place, a disc of two pixels gets a
+// slightly different, lopsided coverage at each position. The cached canvas keeps the scratch
+// image of each colour and size.
+void Canvas::drawDot(const QRect& bounds) {
+    const QRgb color = state_.penColor.rgba();
+    const QImage* sprite =
+        sprites_ ? sprites_->findDot(color, bounds.width(), bounds.height()) : nullptr;
+    QImage pixels;
+    if (sprite == nullptr) {
+        pixels =
+            QImage(bounds.width() + 2, bounds.height() + 2, QImage::Format_ARGB32_Premultiplied);
+        pixels.fill(Qt::transparent);
+        QPainter dotPainter(&pixels);
+        dotPainter.setRenderHint(QPainter::Antialiasing);
+        paintDot(dotPainter, QRectF(1, 1, bounds.width(), bounds.height()), state_.penColor);
+        dotPainter.end();
+        sprite = &pixels;
+    }
+    painter_.drawImage(bounds.topLeft() - QPoint(1, 1), *sprite);
+    if (sprites_ && sprite == &pixels) {
+        sprites_->storeDot(color, bounds.width(), bounds.height(), std::move(pixels));
+    }
+}
+
+void Canvas::polygon(std::span<const PixelPoint> corners) {
+    notify(CanvasOp::Kind::Polygon, {corners.begin(), corners.end()});
+    if (!painting()) {
+        return;
+    }
+    QPolygonF shape;
+    shape.reserve(static_cast<qsizetype>(corners.size()));
+    for (const PixelPoint& p : corners) {
+        shape << pixelCentre(p);
+    }
+    painter_.setPen(
+        QPen(state_.penColor, drawnPenWidth(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    if (state_.brushStyle == BrushStyle::Solid) {
+        painter_.setBrush(state_.brushColor);
+    } else {
+        painter_.setBrush(Qt::NoBrush);
+    }
+    painter_.drawPolygon(shape);
+}
+
+void Canvas::textOut(int x, int y, const QString& text) {
+    notify(CanvasOp::Kind::Text, {{x, y}}, text);
+    if (!painting()) {
+        return;
+    }
+    const LoadedFont& loaded = currentFont();
+    if (sprites_ && state_.brushStyle == BrushStyle::Solid && state_.brushColor.alpha() == 255) {
+        drawTextReusing(x, y, text, loaded);
+    } else {
+        drawText(x, y, text, loaded);
+    }
+}
+
+void Canvas::drawText(int x, int y, const QString& text, const LoadedFont& loaded) {
+    if (state_.brushStyle == BrushStyle::Solid) {
+        painter_.fillRect(QRect(x, y, loaded.width(text), loaded.metrics.height()),
+                          state_.brushColor);
+    }
+    const QPoint baseline(x, y + loaded.metrics.ascent());
+    if (loaded.outlines) {
+        painter_.setPen(Qt::NoPen);
+        painter_.setBrush(state_.fontColor);
+        painter_.drawPath(
+            loaded.outlines->path(text, loaded.font.pixelSize()).translated(baseline));
+        return;
+    }
+    painter_.setFont(loaded.font);
+    painter_.setPen(state_.fontColor);
+    painter_.drawText(baseline, text);
+}
+
+// Every pixel `text` can touch when drawn with its box at (x, y).
+QRect Canvas::inkBounds(int x, int y, const QString& text, const LoadedFont& loaded) const {
+    const QPoint baseline(x, y + loaded.metrics.ascent());
+    if (loaded.outlines) {
+        return loaded.outlines->path(text, loaded.font.pixelSize())
+            .boundingRect()
+            .translated(baseline)
+            .toAlignedRect();
+    }
+    // boundingRect() covers at least every pixel the text touches, relative to the baseline.
+    return loaded.metrics.boundingRect(text).translated(baseline);
+}
+
+// Text on an opaque box covers the box completely, whatever lay below. When all its ink lies
+// inside the box, the box's pixels after drawing are the whole result and can be copied the
+// next time the same text is drawn in the same font and colours.
+void Canvas::drawTextReusing(int x, int y, const QString& text, const LoadedFont& loaded) {
+    SpriteCache::TextKey key{text, state_.fontName, state_.fontSize, state_.fontColor.rgba(),
+                             state_.brushColor.rgba()};
+    if (const QImage* sprite = sprites_->findText(key)) {
+        if (sprite->isNull()) {
+            drawText(x, y, text, loaded);
+        } else {
+            painter_.drawImage(QPoint(x, y), *sprite);
+        }
+        return;
+    }
+    drawText(x, y, text, loaded);
+    const QRect box(x, y, loaded.width(text), loaded.metrics.height());
+    if (!target_->rect().contains(box)) {
+        return; // only part of it is on the surface: nothing complete to copy
+    }
+    const QRect ink = inkBounds(x, y, text, loaded);
+    QImage pixels;
+    if (ink.isEmpty() || box.contains(ink)) {
+        pixels = target_->copy(box).convertToFormat(QImage::Format_RGB32);
+    }
+    sprites_->storeText(key, std::move(pixels));
+}
+
+int Canvas::textWidth(const QString& text) {
+    return currentFont().width(text);
+}
+
+int Canvas::textHeight(const QString& /*text*/) {
+    // The height of a line of the font, whatever the characters.
+    return currentFont().metrics.height();
+}
+
+} // namespace rovan

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QString>
+#include <vector>
+
+namespace rovan {
+
+// Pieces a canvas has drawn before and copies instead of drawing them again: text on an
+// opaque box, and the small dots of the dial. A copy gives exactly the pixels a new drawing
+// would (the canvas only stores pieces for which that holds), it is just much cheaper than
+// shaping and rasterising again.
+class SpriteCache {
+public:
+    struct TextKey {
+        QString text;
+        QString fontName;
+        int fontSize = 0;
+        QRgb ink = 0;
+        QRgb box = 0;
+
+        bool operator==(const TextKey&) const = default;
+    };
+
+    // A text box drawn before: its pixels, or a null image when the text cannot be copied
+    // (its ink reaches beyond its box). nullptr when the text has not been seen recently.
+    const QImage* findText(const TextKey& key);
+    void storeText(const TextKey& key, QImage pixels);
+
+    // A dot of `color` filling a width x height ellipse, on a transparent margin of one pixel.
+    // nullptr when not drawn yet.
+    const QImage* findDot(QRgb color, int width, int height) const;
+    void storeDot(QRgb color, int width, int height, QImage pixels);
+
+private:
+    // Texts live in two generations: a lookup moves a text into the recent one, and when
+    // the recent one is full it becomes the older one. Texts that keep coming back stay,
+    // texts shown once (a passing altitude) drop out; memory stays bounded.
+    static constexpr qsizetype kTextsPerGeneration = 48;
+    // Dots come in a few colours and sizes; a canvas drawing many kinds starts over.
+    static constexpr std::size_t kMaxDots = 16;
+
+    struct Dot {
+        QRgb color;
+        int width;
+        int height;
+        QImage pixels;
+    };
+
+    QHash<TextKey, QImage> recentTexts_;
+    QHash<TextKey, QImage> olderTexts_;
+    std::vector<Dot> dots_;
+};
+
+size_t qHash(const SpriteCache::TextKey& key, size_t seed = 0);
+
+} // namespace rovan
