@@ -288,6 +288,8 @@ void MediaPlayer::forgetFile() {
 }
 
 void MediaPlayer::setPaused(bool paused) {
+    if (handle_ == nullptr)
+        return;
     int flag = paused ? 1 : 0;
     mpv_set_property(handle_, "pause", MPV_FORMAT_FLAG, &flag);
 }
@@ -295,6 +297,8 @@ void MediaPlayer::setPaused(bool paused) {
 void MediaPlayer::seekNow(std::int64_t milliseconds) {
     startMs_ = milliseconds;
     restarted_ = false;
+    if (handle_ == nullptr)
+        return;
     const QByteArray seconds = secondsText(milliseconds);
     const char* args[] = {"seek", seconds.constData(), "absolute+exact", nullptr};
     mpv_command(handle_, args);

@@ -41,8 +41,8 @@ struct MediaPlayerOptions {
 //
 // mpv's events are handled on the thread of this object (the user-interface thread): mpv
 // wakes it through a queued call, and the pending events are then taken without waiting.
-// Receivers of the signals may call any method, but must not delete the player (use
-// deleteLater()).
+// Receivers of the signals may call any method and may run an event loop of their own (a
+// modal message box), but must not delete the player (use deleteLater()).
 class MediaPlayer : public QObject {
     Q_OBJECT
 

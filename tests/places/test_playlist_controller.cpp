@@ -5,9 +5,11 @@
 #include "test_media_fixture.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using rovan::LineList;
@@ -291,6 +293,14 @@ TEST_F(Playlist, AnAdvanceOntoAnUnplayableEntryStopsThere) {
     const QString bad = dir.filePath(QStringLiteral("missing.wav"));
     Session& s = start({good, bad});
     s.controller.setLastMediaFile(QStringLiteral("/from/the/settings.mp3"));
+    // The window shows the error in a modal message box, which runs an event loop of its
+    // own inside the notification.
+    QObject window;
+    QObject::connect(&s.controller, &PlaylistController::playbackFailed, &window, [] {
+        QEventLoop messageBox;
+        QTimer::singleShot(300, &messageBox, &QEventLoop::quit);
+        messageBox.exec();
+    });
     s.controller.PlayList(QStringLiteral("0"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.failed.count() > 0; }, kPatience));
     QTest::qWait(500);
