@@ -1,0 +1,188 @@
+// The real program on a real X display (Xvfb): `rovan --replay` of a short recording,
+// looked at through a screenshot of the whole screen, then ended by SIGTERM. Skipped when
+// Xvfb or ImageMagick's `import` is not installed.
+
+#include "app/settings_store.h"
+#include "qt_application.h"
+#include "qt_printers.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+#include <climits>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace rovan {
+namespace {
+
+[[maybe_unused]] auto* const qtApp =
+    ::testing::AddGlobalTestEnvironment(new rovan::test::QtApplication);
+
+constexpr int kLimitMs = 30000; // only keeps a broken run from hanging
+
+// An Xvfb server on the first free display number from 90 on, stopped at destruction.
+class XvfbDisplay {
+public:
+    ~XvfbDisplay() {
+        if (server_.state() != QProcess::NotRunning) {
+            server_.terminate();
+            if (!server_.waitForFinished(5000))
+                server_.kill();
+            server_.waitForFinished(5000);
+        }
+    }
+
+    bool start() {
+        for (int n = 90; n < 190; ++n) {
+            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) ||
+                QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+                continue;
+            name_ = QStringLiteral(":%1").arg(n);
+            server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            server_.start(QStringLiteral("Xvfb"),
+                          {name_, QStringLiteral("-screen"), QStringLiteral("0"),
+                           QStringLiteral("640x480x24"), QStringLiteral("-nolisten"),
+                           QStringLiteral("tcp")});
+            if (!server_.waitForStarted(kLimitMs))
+                return false;
+            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
+            const QDeadlineTimer deadline(kLimitMs);
+            while (!QFile::exists(socket)) {
+                if (deadline.hasExpired() || server_.state() == QProcess::NotRunning)
+                    break;
+                QThread::msleep(20);
+            }
+            if (QFile::exists(socket))
+                return true;
+            server_.kill();
+            server_.waitForFinished(5000); // another server took the number: try the next
+        }
+        return false;
+    }
+
+    const QString& name() const { return name_; }
+
+    // The whole screen.
+    QImage screenshot() const {
+        QProcess import;
+        import.start(QStringLiteral("import"),
+                     {QStringLiteral("-display"), name_, QStringLiteral("-window"),
+                      QStringLiteral("root"), QStringLiteral("png:-")});
+        if (!import.waitForFinished(kLimitMs) || import.exitCode() != 0)
+            return {};
+        return QImage::fromData(import.readAllStandardOutput(), "PNG")
+            .convertToFormat(QImage::Format_RGB32);
+    }
+
+private:
+    QProcess server_;
+    QString name_;
+};
+
+bool isYellow(QRgb p) {
+    return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) < 80;
+}
+bool isNavy(QRgb p) {
+    return qRed(p) < 40 && qGreen(p) < 40 && qBlue(p) > 100 && qBlue(p) < 160;
+}
+
+// Where the window of a first start lies: left 50, top 10, the face 5 pixels inside.
+constexpr QPoint kFaceCentre(50 + 5 + 90, 10 + 5 + 90);
+
+// Width of the yellow ink in a band across the middle of the dial: the speed number
+// ("100" is about three times as wide as one digit; the rose letters lie further out).
+int speedInkWidth(const QImage& shot) {
+    int left = INT_MAX;
+    int right = INT_MIN;
+    for (int y = kFaceCentre.y() - 10; y <= kFaceCentre.y() + 10; ++y) {
+        for (int x = kFaceCentre.x() - 75; x <= kFaceCentre.x() + 75; ++x) {
+            if (isYellow(shot.pixel(x, y))) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    return right >= left ? right - left + 1 : 0;
+}
+
+// Share of the dial's pixels that are navy.
+double navyShare(const QImage& shot) {
+    int navy = 0;
+    int all = 0;
+    for (int y = -85; y <= 85; ++y) {
+        for (int x = -85; x <= 85; ++x) {
+            if (x * x + y * y > 85 * 85)
+                continue;
+            ++all;
+            navy += isNavy(shot.pixel(kFaceCentre.x() + x, kFaceCentre.y() + y));
+        }
+    }
+    return static_cast<double>(navy) / all;
+}
+
+TEST(EndToEnd, TheProgramShowsAReplayAndWritesItsSettingsWhenTerminated) {
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        GTEST_SKIP() << "Xvfb is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("import")).isEmpty())
+        GTEST_SKIP() << "ImageMagick's import is not installed";
+    XvfbDisplay display;
+    ASSERT_TRUE(display.start()) << "no Xvfb display could be started";
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString config = dir.filePath(QStringLiteral("rovan.ini"));
+    QProcess rovan;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display.name());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    rovan.setProcessEnvironment(env);
+    rovan.setProcessChannelMode(QProcess::ForwardedChannels);
+    rovan.start(QStringLiteral(ROVAN_BINARY),
+                {QStringLiteral("--replay"),
+                 QStringLiteral(ROVAN_TEST_DATA "/app/steady-100kmh.nmea"),
+                 QStringLiteral("--speed"), QStringLiteral("20"), QStringLiteral("--config"),
+                 config, QStringLiteral("--data-dir"), dir.filePath(QStringLiteral("data"))});
+    ASSERT_TRUE(rovan.waitForStarted(kLimitMs));
+
+    // The face shows 100 km/h once the first fixes have arrived.
+    QImage shot;
+    const QDeadlineTimer deadline(kLimitMs);
+    while (!deadline.hasExpired() && rovan.state() == QProcess::Running) {
+        shot = display.screenshot();
+        if (!shot.isNull() && speedInkWidth(shot) > 100)
+            break;
+        QThread::msleep(200);
+    }
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_GT(speedInkWidth(shot), 100) << "three yellow digits across the dial";
+    EXPECT_GT(navyShare(shot), 0.5) << "the navy dial";
+    EXPECT_FALSE(isNavy(shot.pixel(52, 12))) << "the corner of the window is cut away";
+    if (HasFailure()) {
+        const QString kept = QDir::temp().filePath(QStringLiteral("rovan-e2e-failed.png"));
+        shot.save(kept);
+        ADD_FAILURE() << "screenshot kept in " << kept.toStdString();
+    }
+
+    ASSERT_EQ(rovan.state(), QProcess::Running);
+    ASSERT_EQ(::kill(static_cast<pid_t>(rovan.processId()), SIGTERM), 0);
+    ASSERT_TRUE(rovan.waitForFinished(kLimitMs));
+    EXPECT_EQ(rovan.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(rovan.exitCode(), 0);
+
+    ASSERT_TRUE(QFile::exists(config));
+    const Settings written = SettingsStore(config).load();
+    EXPECT_EQ(QPoint(written.left, written.top), QPoint(50, 10));
+    EXPECT_EQ(written.comPort, QStringLiteral("Com5")) << "the replay leaves the stored port";
+    EXPECT_GT(written.storedTotalKm, 0.0) << "the replay drove some distance";
+}
+
+} // namespace
+} // namespace rovan

@@ -1,0 +1,528 @@
+// The instrument window with every window of the program, created in start-up order, on the
+// fake serial back end: settings at start and close, the port menu, the popup menu, blocks
+// through the cluster handler to the face, the odometer and the chart, errors shown in
+// message boxes, and closing while the worker waits in a hand-over.
+
+#include "app/about_box.h"
+#include "app/altitude_gauge.h"
+#include "app/face_paint_box.h"
+#include "app/main_window.h"
+#include "app/odometer_dialog.h"
+#include "app/program_windows.h"
+#include "app/settings_store.h"
+#include "display/tfm_test.h"
+#include "display/transparency_alpha.h"
+#include "nmea/log_window.h"
+#include "qt_application.h"
+#include "qt_printers.h"
+#include "serial/fake_serial_backend.h"
+#include "serial/serial_port.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <cstdio>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+namespace rovan {
+namespace {
+
+[[maybe_unused]] auto* const qtApp =
+    ::testing::AddGlobalTestEnvironment(new rovan::test::QtApplication);
+
+// Runs the event loop until `done()` holds; false when it did not within the limit, which
+// only keeps a broken test from hanging.
+bool waitUntil(const std::function<bool()>& done, int limitMs = 20000) {
+    const QDeadlineTimer deadline(limitMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+void processEventsFor(int ms) {
+    const QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+}
+
+// One sentence with its checksum and CR LF.
+std::string sentence(const std::string& body) {
+    unsigned sum = 0;
+    for (const char c : body)
+        sum ^= static_cast<unsigned char>(c);
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
+    return "$" + body + tail;
+}
+
+std::string gga(int second, const char* altitude = "250.0") {
+    return sentence("GPGGA,1200" + std::to_string(10 + second) +
+                    ".000,5118.7620,N,00928.7820,E,1,08,0.9," + altitude + ",M,47.6,M,,0000");
+}
+
+// 54.0 knots: 100 km/h, 28 m per sentence.
+std::string rmc(int second, const char* course = "90.0") {
+    return sentence("GPRMC,1200" + std::to_string(10 + second) +
+                    ".000,A,5118.7620,N,00928.7820,E,54.0," + course + ",140626,,,A");
+}
+
+const std::string kGsa = sentence("GPGSA,A,3,05,12,15,18,21,24,25,29,,,,,1.8,0.9,1.6");
+
+// A figure as the odometer shows it: one decimal, the locale's separator.
+QString figure(const char* digits) {
+    return QString::fromLatin1(digits).replace(QLatin1Char('.'), QLocale::system().decimalPoint());
+}
+
+bool isRed(QRgb pixel) {
+    return qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60;
+}
+
+// Settings as a first start gives them.
+Settings firstStartSettings() {
+    Settings s;
+    s.left = 50;
+    s.top = 10;
+    s.transparencyPercent = 15;
+    s.comPort = QStringLiteral("Com5");
+    s.altitudeRing = false;
+    s.rotatingCompass = true;
+    s.storedTotalKm = 0.0;
+    s.lastMediaFile = QStringLiteral("C:\\");
+    s.loopPlaylist = false;
+    s.resumePosition = QStringLiteral("0");
+    s.tempoLimit = 100;
+    s.tempoOn = false;
+    return s;
+}
+
+const QStringList kTwelveNames = {
+    QStringLiteral("Com"),     QStringLiteral("Endlos"),   QStringLiteral("Hoehenring"),
+    QStringLiteral("IsTempo"), QStringLiteral("KmGes"),    QStringLiteral("Kompass"),
+    QStringLiteral("Last"),    QStringLiteral("Lastposi"), QStringLiteral("Left"),
+    QStringLiteral("Tempo"),   QStringLiteral("Top"),      QStringLiteral("Trans"),
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    void TearDown() override {
+        for (QMessageBox* box : errorBoxes())
+            box->close();
+        windows.reset();
+    }
+
+    // Creates every window as the program does, with the port switched on, and shows the
+    // instrument.
+    void start(const QString& portOverride = {}) {
+        MainWindowSetup setup;
+        setup.configFile = configPath;
+        setup.dataDir = dataPath;
+        setup.portOverride = portOverride;
+        setup.media.audioOutput = QStringLiteral("null");
+        setup.media.videoOutput = QStringLiteral("null");
+        auto backend = std::make_unique<FakeSerialBackend>();
+        fake = backend.get();
+        setup.serialBackend = std::move(backend);
+        windows = std::make_unique<ProgramWindows>(std::move(setup));
+        form().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+    }
+
+    TForm1& form() { return windows->form(); }
+
+    void storeSettings(const Settings& settings) {
+        ASSERT_TRUE(SettingsStore(configPath).save(settings).ok);
+    }
+    Settings stored() const { return SettingsStore(configPath).load(); }
+
+    // "&Beenden"; true when the window closed.
+    bool quit() {
+        QSignalSpy closed(&form(), &TForm1::closed);
+        form().Beenden1().trigger();
+        return closed.count() == 1;
+    }
+
+    // Received bytes as one block (at least 140 bytes are read at once).
+    void receive(const std::string& bytes) {
+        ASSERT_GE(bytes.size(), 140u) << "smaller blocks wait for the line to go quiet";
+        fake->pushIncoming(bytes);
+    }
+
+    QAction* portItem(const char* name) { return form().Comport().findChild<QAction*>(name); }
+
+    static QList<QMessageBox*> errorBoxes() {
+        QList<QMessageBox*> boxes;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (box != nullptr && box->objectName() == QStringLiteral("ErrorBox") &&
+                box->isVisible())
+                boxes.append(box);
+        }
+        return boxes;
+    }
+
+    QTemporaryDir dir;
+    QString configPath = dir.filePath(QStringLiteral("rovan.ini"));
+    QString dataPath = dir.filePath(QStringLiteral("data"));
+    FakeSerialBackend* fake = nullptr;
+    std::unique_ptr<ProgramWindows> windows;
+};
+
+TEST_F(MainWindowTest, AFirstStartAppliesTheDefaultsAndTheCloseWritesAllTwelveValues) {
+    ASSERT_FALSE(QFile::exists(configPath));
+    start();
+
+    EXPECT_EQ(form().pos(), QPoint(50, 10));
+    EXPECT_EQ(form().size(), QSize(190, 190));
+    EXPECT_EQ(form().mask().boundingRect(), QRect(1, 1, 189, 189)) << "ellipse (1, 1)-(190, 190)";
+    EXPECT_EQ(form().transparencyPercent(), 15);
+    EXPECT_NEAR(form().windowOpacity(), TransparencyAlpha(15) / 255.0, 0.01) << "alpha 216";
+    EXPECT_TRUE(form().Drehen1().isChecked());
+    EXPECT_FALSE(form().Hhenring1().isChecked());
+    EXPECT_TRUE(form().Gauge1().isHidden());
+    EXPECT_EQ(form().tempoLimit(), 100);
+    EXPECT_FALSE(form().tempoOn());
+    EXPECT_EQ(form().Label1().text(), QStringLiteral("Warte auf Daten\nvon Com5!"));
+    ASSERT_NE(portItem("Com51"), nullptr);
+    EXPECT_TRUE(portItem("Com51")->isChecked());
+    EXPECT_TRUE(form().Timer1().isActive());
+    EXPECT_EQ(form().Timer1().interval(), 120000);
+    EXPECT_FALSE(form().Timer3().isActive());
+    // The port is on from the end of start-up, on the stored name.
+    EXPECT_TRUE(form().SerialPort1().Active());
+    EXPECT_EQ(fake->snapshot().portName, "Com5");
+    EXPECT_TRUE(errorBoxes().isEmpty());
+
+    ASSERT_TRUE(quit());
+    EXPECT_FALSE(form().SerialPort1().Active());
+    QSettings ini(configPath, QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("1.0"));
+    QStringList names = ini.childKeys();
+    names.sort();
+    EXPECT_EQ(names, kTwelveNames);
+    EXPECT_EQ(stored(), firstStartSettings());
+}
+
+// Stored settings as the window applies them at start and writes them back at close.
+struct StoredCase {
+    const char* what;
+    const char* key;     // value changed in an otherwise complete file ...
+    QVariant value;      // ... to this; an invalid value removes it
+    QPoint position;     // where the window opens
+    int transparency;    // transparencyPercent
+    int tempoLimit;      // from the second block
+    const char* port;    // port opened
+    const char* checked; // port item checked, nullptr for none
+};
+
+class StoredSettings : public MainWindowTest, public ::testing::WithParamInterface<StoredCase> {};
+
+TEST_P(StoredSettings, ReachTheWindowAndAreWrittenBack) {
+    const StoredCase& c = GetParam();
+    Settings s = firstStartSettings();
+    s.left = 300;
+    s.top = 200;
+    s.transparencyPercent = 30;
+    s.comPort = QStringLiteral("Com2");
+    s.tempoLimit = 120;
+    s.tempoOn = true;
+    storeSettings(s);
+    {
+        QSettings ini(configPath, QSettings::IniFormat);
+        ini.beginGroup(QStringLiteral("1.0"));
+        if (c.value.isValid())
+            ini.setValue(QLatin1String(c.key), c.value);
+        else
+            ini.remove(QLatin1String(c.key));
+    }
+
+    start();
+    EXPECT_EQ(form().pos(), c.position) << c.what;
+    EXPECT_EQ(form().transparencyPercent(), c.transparency) << c.what;
+    EXPECT_NEAR(form().windowOpacity(), TransparencyAlpha(c.transparency) / 255.0, 0.01) << c.what;
+    EXPECT_EQ(form().tempoLimit(), c.tempoLimit) << c.what;
+    EXPECT_TRUE(form().tempoOn()) << c.what;
+    EXPECT_EQ(form().portName(), QLatin1String(c.port)) << c.what;
+    EXPECT_EQ(form().Label1().text(),
+              QStringLiteral("Warte auf Daten\nvon %1!").arg(QLatin1String(c.port)))
+        << c.what;
+    QAction* checked = form().findChild<QActionGroup*>()->checkedAction();
+    if (c.checked == nullptr)
+        EXPECT_EQ(checked, nullptr) << c.what;
+    else
+        EXPECT_EQ(checked, portItem(c.checked)) << c.what;
+
+    ASSERT_TRUE(quit());
+    const Settings written = stored();
+    EXPECT_EQ(written.transparencyPercent, c.transparency) << c.what;
+    EXPECT_EQ(written.comPort, QLatin1String(c.port)) << c.what;
+    EXPECT_EQ(QPoint(written.left, written.top), c.position) << c.what;
+    EXPECT_EQ(written.tempoLimit, c.tempoLimit) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoredSettings,
+    ::testing::Values(
+        StoredCase{"complete file", "Trans", 30, {300, 200}, 30, 120, "Com2", "Com21"},
+        StoredCase{"Trans 90 is used and written back as 70",
+                   "Trans",
+                   90,
+                   {300, 200},
+                   70,
+                   120,
+                   "Com2",
+                   "Com21"},
+        StoredCase{"a missing Lastposi gives the first block its defaults, not the second",
+                   "Lastposi",
+                   QVariant(),
+                   {50, 10},
+                   15,
+                   120,
+                   "Com5",
+                   "Com51"},
+        StoredCase{"a KmGes of the wrong size fails the first block",
+                   "KmGes",
+                   QByteArray("1234"),
+                   {50, 10},
+                   15,
+                   120,
+                   "Com5",
+                   "Com51"},
+        StoredCase{"the port name is compared exactly: COM5 checks no item",
+                   "Com",
+                   QStringLiteral("COM5"),
+                   {300, 200},
+                   30,
+                   120,
+                   "COM5",
+                   nullptr}),
+    [](const ::testing::TestParamInfo<StoredCase>& info) {
+        return "Case" + std::to_string(info.index);
+    });
+
+TEST_F(MainWindowTest, ThePortItemsSwitchThePortAndTheCloseStoresTheChosenName) {
+    start();
+    QAction* com2 = portItem("Com21");
+    ASSERT_NE(com2, nullptr);
+    com2->trigger();
+
+    EXPECT_TRUE(com2->isChecked());
+    EXPECT_FALSE(portItem("Com51")->isChecked()) << "one radio group";
+    EXPECT_EQ(form().Label1().text(), QStringLiteral("Warte auf Daten\nvon Com2!"));
+    EXPECT_TRUE(form().SerialPort1().Active());
+    EXPECT_EQ(fake->snapshot().portName, "Com2");
+    EXPECT_EQ(fake->snapshot().openCalls, 2) << "closed and opened again under the new name";
+
+    ASSERT_TRUE(quit());
+    EXPECT_EQ(stored().comPort, QStringLiteral("Com2"));
+}
+
+TEST_F(MainWindowTest, AReceiverGivenOnTheCommandLineLeavesTheStoredPortName) {
+    Settings s = firstStartSettings();
+    s.comPort = QStringLiteral("Com3");
+    storeSettings(s);
+
+    start(QStringLiteral("/dev/ttyUSB7"));
+    EXPECT_EQ(form().portName(), QStringLiteral("/dev/ttyUSB7"));
+    EXPECT_EQ(fake->snapshot().portName, "/dev/ttyUSB7");
+    EXPECT_EQ(form().Label1().text(), QStringLiteral("Warte auf Daten\nvon /dev/ttyUSB7!"));
+    EXPECT_EQ(form().findChild<QActionGroup*>()->checkedAction(), nullptr);
+    ASSERT_TRUE(quit());
+    EXPECT_EQ(stored().comPort, QStringLiteral("Com3"));
+
+    // A port chosen in the menu is the driver's new choice and is stored.
+    windows.reset();
+    start(QStringLiteral("/dev/ttyUSB7"));
+    portItem("Com41")->trigger();
+    ASSERT_TRUE(quit());
+    EXPECT_EQ(stored().comPort, QStringLiteral("Com4"));
+}
+
+TEST_F(MainWindowTest, ABlockThroughTheClusterHandlerReachesFaceOdometerAndChart) {
+    Settings s = firstStartSettings();
+    s.storedTotalKm = 1234.5;
+    storeSettings(s);
+    start();
+    QSignalSpy redrawn(&form(), &TForm1::instrumentRedrawn);
+    auto* trip = windows->odometer().findChild<QLabel*>(QStringLiteral("Label1"));
+    auto* total = windows->odometer().findChild<QLabel*>(QStringLiteral("Label2"));
+    ASSERT_NE(trip, nullptr);
+    ASSERT_NE(total, nullptr);
+    const QImage before = form().PaintBox1().grab().toImage();
+
+    // Three RMC sentences in one block: three counter steps, three samples, one redraw.
+    receive(gga(0) + rmc(0) + gga(1) + rmc(1) + gga(2) + rmc(2));
+    ASSERT_TRUE(waitUntil([&] { return redrawn.count() >= 1; }));
+    processEventsFor(100);
+    EXPECT_EQ(redrawn.count(), 1);
+    EXPECT_EQ(windows->chart().history().size(), 3u);
+    EXPECT_DOUBLE_EQ(form().nav().speedKmh, 100.0);
+    EXPECT_EQ(trip->text(), figure("0.1")) << "3 x 28 m";
+    EXPECT_EQ(total->text(), figure("1234.6"));
+
+    // The face is drawn into the paint box: the rotating rose's red marker at the top.
+    const QImage face = form().face().image();
+    EXPECT_TRUE(isRed(face.pixel(90, 2)));
+    const QImage shown = form().PaintBox1().grab().toImage();
+    EXPECT_NE(shown, before);
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32).pixel(90, 90),
+              face.convertToFormat(QImage::Format_RGB32).pixel(90, 90));
+    EXPECT_FALSE(form().Label1().isHidden()) << "the label stays behind the face";
+
+    // A block whose last line is not a fix feeds the chart but redraws nothing.
+    receive(gga(3) + rmc(3) + kGsa);
+    ASSERT_TRUE(waitUntil([&] { return windows->chart().history().size() == 4; }));
+    processEventsFor(100);
+    EXPECT_EQ(redrawn.count(), 1);
+    EXPECT_EQ(total->text(), figure("1234.6"));
+}
+
+TEST_F(MainWindowTest, TheRightButtonOpensThePopupMenuAtOneSpotAndItsCheckItemsReachTheFace) {
+    start();
+    QMenu& menu = form().PopupMenu2();
+    const QPoint expected(50 + 190 - 40, 10 + 190 - 40);
+
+    // Two right clicks far apart; in the first menu "&Kompass" is clicked, in the second
+    // "&Höhenring".
+    struct Click {
+        QPoint at;
+        QAction* item;
+    };
+    for (const Click& click :
+         {Click{{20, 90}, &form().Drehen1()}, Click{{170, 170}, &form().Hhenring1()}}) {
+        QPoint openedAt;
+        QTimer::singleShot(0, [&] {
+            ASSERT_TRUE(waitUntil([&] { return menu.isVisible(); }));
+            openedAt = menu.pos();
+            QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(click.item).center());
+        });
+        QTest::mousePress(&form().PaintBox1(), Qt::RightButton, {}, click.at);
+        QTest::mouseRelease(&form().PaintBox1(), Qt::RightButton, {}, click.at);
+        EXPECT_EQ(openedAt, expected) << "clicked at " << ::testing::PrintToString(click.at);
+        EXPECT_FALSE(menu.isVisible());
+    }
+    EXPECT_FALSE(form().Drehen1().isChecked());
+    EXPECT_TRUE(form().Hhenring1().isChecked());
+
+    // The face reads the marks at its next redraw: the fixed rose has no red marker at the
+    // top, and the ring shows, full at the highest altitude seen.
+    QSignalSpy redrawn(&form(), &TForm1::instrumentRedrawn);
+    receive(gga(0) + rmc(0) + gga(1) + rmc(1));
+    ASSERT_TRUE(waitUntil([&] { return redrawn.count() >= 1; }));
+    EXPECT_FALSE(isRed(form().face().image().pixel(90, 2)));
+    EXPECT_FALSE(form().Gauge1().isHidden());
+    EXPECT_EQ(form().Gauge1().percent(), 100);
+
+    ASSERT_TRUE(quit());
+    EXPECT_FALSE(stored().rotatingCompass);
+    EXPECT_TRUE(stored().altitudeRing);
+}
+
+TEST_F(MainWindowTest, Timer1KeepsTheWindowOnTopAndShowsTheAboutBox) {
+    start();
+    form().Timer1Timer();
+    EXPECT_EQ(form().Timer1().interval(), 600000);
+    EXPECT_TRUE(windows->infoBox().isVisible());
+    EXPECT_FALSE(form().Beenden1().isEnabled()) << "no quitting while the box is on screen";
+    ASSERT_TRUE(waitUntil([&] { return !windows->infoBox().isVisible(); }));
+    EXPECT_TRUE(form().Beenden1().isEnabled());
+}
+
+TEST_F(MainWindowTest, TheLogWindowShowsTheReceivedLinesWhileItIsOpen) {
+    start();
+    TProtokoll& log = windows->log();
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(waitUntil([&] { return log.isVisible(); }));
+        EXPECT_TRUE(form().nmeaLogEnabled());
+        receive(gga(0) + rmc(0) + kGsa);
+        ASSERT_TRUE(waitUntil([&] { return log.lines().size() == 3; }));
+        log.OKButtonClick();
+    });
+    form().Protokoll1().trigger(); // modal until "OK"
+    EXPECT_FALSE(form().nmeaLogEnabled());
+    EXPECT_EQ(log.lines().size(), 3);
+}
+
+TEST_F(MainWindowTest, AFailingSettingsWriteShowsAnErrorAndKeepsTheWindowReceiving) {
+    // The settings file lies under a regular file: it can be read (nothing there) but
+    // never written.
+    QFile blocker(dir.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    configPath = dir.filePath(QStringLiteral("blocker/rovan.ini"));
+    start();
+
+    EXPECT_FALSE(quit());
+    EXPECT_TRUE(form().isVisible());
+    ASSERT_TRUE(waitUntil([&] { return !errorBoxes().isEmpty(); }));
+    EXPECT_TRUE(errorBoxes().front()->text().contains(QStringLiteral("Einstellungen")));
+    EXPECT_TRUE(form().SerialPort1().Active()) << "the instrument goes on showing the drive";
+}
+
+TEST_F(MainWindowTest, AnUnusableDataFolderIsReportedOnceAndTheInstrumentRuns) {
+    QFile blocker(dir.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    dataPath = dir.filePath(QStringLiteral("blocker/data"));
+    start();
+
+    ASSERT_TRUE(waitUntil([&] { return !errorBoxes().isEmpty(); }));
+    processEventsFor(100);
+    ASSERT_EQ(errorBoxes().size(), 1);
+    EXPECT_TRUE(errorBoxes().front()->text().contains(QStringLiteral("blocker")));
+    errorBoxes().front()->close();
+
+    QSignalSpy redrawn(&form(), &TForm1::instrumentRedrawn);
+    receive(gga(0) + rmc(0) + gga(1) + rmc(1));
+    EXPECT_TRUE(waitUntil([&] { return redrawn.count() >= 1; }));
+    EXPECT_TRUE(quit());
+}
+
+// The worker hands each block over and waits until this thread has run it. Closing or
+// destroying the windows while it waits must neither hang nor deliver into a window that
+// is gone.
+TEST_F(MainWindowTest, ClosingWhileTheWorkerWaitsInAHandOverReturns) {
+    for (const bool closeFirst : {true, false}) {
+        start();
+        receive(gga(0) + rmc(0) + gga(1) + rmc(1));
+        // Without running the event loop: the worker reads the block and then sits in its
+        // hand-over, which only this thread can serve.
+        const QDeadlineTimer deadline(20000);
+        while (fake->snapshot().waitingBytes != 0 && !deadline.hasExpired())
+            QThread::msleep(1);
+        ASSERT_EQ(fake->snapshot().waitingBytes, 0u);
+        QThread::msleep(20);
+
+        if (closeFirst) {
+            ASSERT_TRUE(quit()) << "closed with a hand-over pending";
+            EXPECT_FALSE(form().SerialPort1().Active());
+        }
+        windows.reset();
+        SUCCEED() << (closeFirst ? "closed, then destroyed" : "destroyed while receiving");
+    }
+}
+
+} // namespace
+} // namespace rovan

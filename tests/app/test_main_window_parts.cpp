@@ -1,0 +1,132 @@
+// The pieces around the instrument window: the serial devices offered in the port menu,
+// where the demo drive is found, the altitude ring's fill, and signals turned into a close.
+
+#include "app/altitude_gauge.h"
+#include "app/demo_recording.h"
+#include "app/serial_devices.h"
+#include "app/signal_closer.h"
+#include "qt_printers.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace rovan {
+namespace {
+
+void touch(const QString& path) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+}
+
+TEST(SerialDevices, ListsTheStableLinksFirstThenUsbAndAcmDevicesButNotTheBuiltInPorts) {
+    QTemporaryDir dev;
+    ASSERT_TRUE(dev.isValid());
+    for (const char* name : {"ttyS0", "ttyS4", "ttyUSB1", "ttyUSB0", "ttyACM0", "tty1", "null",
+                             "serial/by-id/usb-u-blox_GNSS_receiver-if00"})
+        touch(dev.filePath(QLatin1String(name)));
+
+    const QString root = dev.path();
+    EXPECT_EQ(presentSerialDevices(root),
+              QStringList({root + "/serial/by-id/usb-u-blox_GNSS_receiver-if00", root + "/ttyUSB0",
+                           root + "/ttyUSB1", root + "/ttyACM0"}));
+
+    QTemporaryDir empty;
+    EXPECT_TRUE(presentSerialDevices(empty.path()).isEmpty()) << "no by-id folder, no devices";
+}
+
+TEST(DemoRecording, IsFoundNextToTheProgramThenInAnInstalledTreeThenInTheSourceTree) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString bin = root.filePath(QStringLiteral("bin"));
+    const QString share = root.filePath(QStringLiteral("share/rovan/demo-drive.nmea"));
+    const QString source = root.filePath(QStringLiteral("src/data"));
+    QDir().mkpath(bin);
+
+    EXPECT_EQ(findDemoRecording(bin, source), QString()) << "nowhere";
+    touch(source + QStringLiteral("/demo-drive.nmea"));
+    EXPECT_EQ(findDemoRecording(bin, source), source + QStringLiteral("/demo-drive.nmea"));
+    EXPECT_EQ(findDemoRecording(bin, QString()), QString()) << "no source tree known";
+    touch(share);
+    EXPECT_EQ(findDemoRecording(bin, source), share);
+    touch(bin + QStringLiteral("/demo-drive.nmea"));
+    EXPECT_EQ(findDemoRecording(bin, source), bin + QStringLiteral("/demo-drive.nmea"));
+}
+
+TEST(AltitudeGauge, FillsFromTheBottomInWholePixels) {
+    struct Case {
+        int height;
+        int percent;
+        int filled;
+    };
+    for (const Case& c : {Case{193, 0, 0}, Case{193, 50, 96}, Case{193, 100, 193},
+                          Case{193, 150, 193}, Case{193, -5, 0}, Case{0, 100, 0}}) {
+        EXPECT_EQ(AltitudeGauge::filledHeight(c.height, c.percent), c.filled)
+            << c.height << " px at " << c.percent << " %";
+    }
+}
+
+class SignalCloserTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "signal_test";
+        static char* argv[] = {name, nullptr};
+        if (QCoreApplication::instance() == nullptr)
+            app_ = new QCoreApplication(argc, argv);
+    }
+    static void TearDownTestSuite() {
+        delete app_;
+        app_ = nullptr;
+    }
+
+    static bool runUntil(const int& calls, int wanted) {
+        const QDeadlineTimer deadline(20000);
+        while (calls < wanted && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(1);
+        }
+        return calls >= wanted;
+    }
+
+    static QCoreApplication* app_;
+};
+
+QCoreApplication* SignalCloserTest::app_ = nullptr;
+
+TEST_F(SignalCloserTest, TermAndIntAreHandledInTheEventLoopAndTheOldHandlersComeBack) {
+    struct sigaction before {};
+    ASSERT_EQ(sigaction(SIGTERM, nullptr, &before), 0);
+    {
+        int calls = 0;
+        const SignalCloser closer([&calls] { ++calls; });
+        ASSERT_TRUE(closer.isInstalled());
+        const SignalCloser second([] {});
+        EXPECT_FALSE(second.isInstalled()) << "one closer at a time";
+
+        ASSERT_EQ(std::raise(SIGTERM), 0);
+        EXPECT_EQ(calls, 0) << "nothing runs inside the signal handler";
+        ASSERT_TRUE(runUntil(calls, 1));
+        ASSERT_EQ(std::raise(SIGINT), 0);
+        ASSERT_TRUE(runUntil(calls, 2));
+    }
+    struct sigaction after {};
+    ASSERT_EQ(sigaction(SIGTERM, nullptr, &after), 0);
+    EXPECT_EQ(after.sa_handler, before.sa_handler);
+
+    // A new closer works again once the first is gone.
+    int calls = 0;
+    const SignalCloser again([&calls] { ++calls; });
+    ASSERT_TRUE(again.isInstalled());
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    EXPECT_TRUE(runUntil(calls, 1));
+}
+
+} // namespace
+} // namespace rovan
