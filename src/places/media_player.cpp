@@ -79,6 +79,8 @@ int MediaPlayer::ensureHandle() {
         settings.append({"ao", options_.audioOutput.toUtf8()});
     if (!options_.videoOutput.isEmpty())
         settings.append({"vo", options_.videoOutput.toUtf8()});
+    for (const auto& [name, value] : options_.mpvOptions)
+        settings.append({name.toUtf8(), value.toUtf8()});
 
     int status = 0;
     for (const auto& [name, value] : settings) {

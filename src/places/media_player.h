@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <atomic>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 struct mpv_handle;
 
@@ -24,6 +26,8 @@ struct MediaPlayerOptions {
     // mpv's "vo". Empty keeps mpv's default, which shows a video in a window of its own;
     // tests use "null".
     QString videoOutput;
+    // Further mpv options, set after the player's own ones (name, value).
+    QList<std::pair<QString, QString>> mpvOptions;
 };
 
 // Plays one media file at a time through libmpv, in a player instance of its own.

@@ -189,6 +189,31 @@ TEST(MediaPlayerLifetime, StartsUnderALocaleWithItsOwnNumberFormat) {
     std::setlocale(LC_NUMERIC, "C");
 }
 
+TEST(MediaPlayerLifetime, ACoreThatQuitsIsReplacedAtTheNextOpen) {
+    // mpv's core quits when its video window is closed; without idle mode it also quits
+    // after each file, which shows the same path here without a window.
+    QTemporaryDir dir;
+    const QString wav = dir.filePath(QStringLiteral("a.wav"));
+    writeWav(wav, 300);
+    auto options = silentOutput();
+    options.mpvOptions.append({QStringLiteral("idle"), QStringLiteral("no")});
+    MediaPlayer player(options);
+    QSignalSpy ended(&player, &MediaPlayer::trackEnded);
+    QSignalSpy failed(&player, &MediaPlayer::failed);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        player.open(wav);
+        player.play();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ended.count() == round; }, kPatience));
+        QTest::qWait(300); // the core's quit arrives after the end of the file
+        EXPECT_EQ(player.mode(), MediaMode::NotOpen);
+        EXPECT_EQ(player.position(), 0);
+        player.pause(); // nothing open: nothing to do, nothing breaks
+        player.close();
+    }
+    EXPECT_EQ(failed.count(), 0);
+}
+
 TEST(MediaPlayerLifetime, ADeletedPlayerStopsAndLeavesNothingBehind) {
     QTemporaryDir dir;
     const QString wav = dir.filePath(QStringLiteral("a.wav"));
