@@ -69,8 +69,8 @@ int MediaPlayer::ensureHandle() {
 
     QList<std::pair<QByteArray, QByteArray>> settings = {
         {"idle", "yes"},                  // stay alive between files
-        {"config", "no"},                 // no mpv.conf, input.conf or scripts of the user
-        {"load-scripts", "no"},           //
+        {"config", "no"},                 // no mpv.conf or input.conf of the user,
+        {"load-scripts", "no"},           // and none of the user's scripts
         {"input-default-bindings", "no"}, // keys in a video window do nothing
         {"audio-display", "no"},          // no window for a song's cover picture
         {"ytdl", "no"},                   // local files only
@@ -133,7 +133,7 @@ void MediaPlayer::open(const QString& fileName) {
         failLater(errorText(loaded));
         return;
     }
-    entryId_ = entryIdOf(result);
+    entryId_ = entryIdOf(result); // given by libmpv since client API 1.109
     mpv_free_node_contents(&result);
     mode_ = MediaMode::Stopped;
 }

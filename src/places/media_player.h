@@ -61,7 +61,7 @@ public:
     // start; a file still open is closed first. Mode Stopped, or NotOpen when mpv refused
     // the file at once (failed() then follows from the event loop).
     void open(const QString& fileName);
-    // Moves to `milliseconds` from the start of the opened file.
+    // Moves to `milliseconds` from the start of the opened file; nothing when none is.
     void seek(std::int64_t milliseconds);
     void play();
     // Only a playing file can be paused.
