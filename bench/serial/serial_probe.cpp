@@ -1,0 +1,145 @@
+// Both ends of a serial line for the benchmark script, as two processes:
+//
+//   serial_probe feed FILE [--speed X|max] [--delay S] [--for S]
+//       makes a pseudo-terminal pair, prints "SLAVE <path>", waits S seconds, then replays
+//       FILE in a loop for S seconds, printing "BURST <ms> <total bytes>" after each burst;
+//       then "END <ms>" and exits, which closes the line.
+//   serial_probe receive DEVICE [--seconds S]
+//       opens DEVICE with TSerialPort and the main window's values and prints
+//       "BLOCK <ms> <size>" for each delivered block, "CPU <ms> <seconds>" (user + system
+//       time of this process) every second, and "REPORT <place> <code> <msg>" for reports.
+//
+// <ms> is CLOCK_MONOTONIC in milliseconds, shared by both processes.
+
+#include "serial/replay_feeder.h"
+#include "serial/serial_port.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTimer>
+#include <cstdio>
+#include <ctime>
+#include <sys/resource.h>
+
+namespace {
+
+double nowMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+QString option(const QStringList& args, const QString& name, const QString& fallback) {
+    const qsizetype at = args.indexOf(name);
+    return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : fallback;
+}
+
+int feed(QCoreApplication& app, const QStringList& args) {
+    QFile file(args.at(2));
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(args.at(2)));
+        return 2;
+    }
+    rovan::ReplayOptions options;
+    options.loop = true;
+    if (!rovan::parseReplaySpeed(option(args, QStringLiteral("--speed"), QStringLiteral("1")),
+                                 options)) {
+        std::fprintf(stderr, "bad --speed\n");
+        return 2;
+    }
+    const int delayMs = option(args, QStringLiteral("--delay"), QStringLiteral("0")).toInt() * 1000;
+    const int forMs = option(args, QStringLiteral("--for"), QStringLiteral("60")).toInt() * 1000;
+
+    rovan::ReplayFeeder feeder;
+    if (!feeder.open()) {
+        std::fprintf(stderr, "cannot make a pseudo-terminal: %s\n", qPrintable(feeder.errorText()));
+        return 2;
+    }
+    QObject::connect(
+        &feeder, &rovan::ReplayFeeder::burstWritten, &feeder,
+        [](qint64 total) {
+            std::printf("BURST %.3f %lld\n", nowMs(), static_cast<long long>(total));
+        },
+        Qt::DirectConnection);
+    std::printf("SLAVE %s\n", qPrintable(feeder.slavePath()));
+    std::fflush(stdout);
+    const QByteArray recording = file.readAll();
+    QTimer::singleShot(delayMs, &feeder, [&] {
+        feeder.start(recording, options);
+        QTimer::singleShot(forMs, &app, [&] {
+            feeder.stop();
+            std::printf("END %.3f\n", nowMs());
+            std::fflush(stdout);
+            app.quit();
+        });
+    });
+    return app.exec();
+}
+
+int receive(QCoreApplication& app, const QStringList& args) {
+    const int seconds = option(args, QStringLiteral("--seconds"), QStringLiteral("60")).toInt();
+    rovan::TSerialPort port;
+    port.setCommPort(args.at(2));
+    port.setBaudRate(4800);
+    port.setRTOCharDelayTime(2300);
+    port.setClusterSize(140);
+    port.setWTOCharDelayTime(2300);
+    port.setErrorNoise(255);
+    QObject::connect(&port, &rovan::TSerialPort::OnRxClusterEvent, &port, [&] {
+        const int32_t size = port.PeekClusterSize();
+        if (size >= 0) {
+            port.PeekClusterError();
+            port.TakeClusterString();
+            std::printf("BLOCK %.3f %d\n", nowMs(), size);
+        }
+    });
+    QObject::connect(&port, &rovan::TSerialPort::OnProcessError, &port,
+                     [](QObject*, quint32 place, quint32 code, const QString& msg) {
+                         if (place >= 200) { // errors only, not the progress messages
+                             std::printf("REPORT %u %u %s\n", place, code, qPrintable(msg));
+                         }
+                     });
+    port.setActive(true);
+    if (!port.Active()) {
+        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(args.at(2)),
+                     qPrintable(port.LastErrorText()));
+        return 2;
+    }
+    std::printf("OPEN %.3f\n", nowMs());
+    QTimer cpu;
+    QObject::connect(&cpu, &QTimer::timeout, [] {
+        std::printf("CPU %.3f %.6f\n", nowMs(), cpuSeconds());
+        std::fflush(stdout);
+    });
+    cpu.start(1000);
+    QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
+    const int result = app.exec();
+    port.setActive(false);
+    std::printf("DONE %.3f\n", nowMs());
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() >= 3 && args.at(1) == QLatin1String("feed")) {
+        return feed(app, args);
+    }
+    if (args.size() >= 3 && args.at(1) == QLatin1String("receive")) {
+        return receive(app, args);
+    }
+    std::fprintf(stderr, "usage: serial_probe feed FILE [--speed X] [--delay S] [--for S]\n"
+                         "       serial_probe receive DEVICE [--seconds S]\n");
+    return 2;
+}
