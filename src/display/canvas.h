@@ -65,10 +65,13 @@ int pointsToPixels(int points);
 // - A line runs from the pen position to the end point (pixel centres, round caps, the end
 //   pixel belongs to the line's pen width) and leaves the pen position there.
 // - An ellipse (x1, y1, x2, y2) lies with its outline inside that rectangle, filled with the
-//   brush when the brush is solid. A rectangle no larger than the pen is one pen-coloured dot.
+//   brush when the brush is solid. A rectangle no larger than the pen is one pen-coloured dot,
+//   and every dot of a size and colour has the same pixels wherever it sits.
 // - Text is placed by the top-left corner of its line box (text width x line height); while
 //   the brush is solid the box is first filled with the brush colour, else the text is drawn
 //   transparently.
+// - Font sizes are points at 96 dpi. Text above 64 pixels is drawn from the font's unhinted
+//   outlines (see OutlineFont), so the same text always has the same pixels.
 // Shapes and text are antialiased: the face is a modern dial that the window blends over the
 // desktop, and smooth circles and needles read better on a small touch screen.
 class Canvas {
