@@ -146,7 +146,7 @@ void InstrumentFace::paintBackground(Canvas& canvas, bool compassRotating) const
         canvas.textOut(2 * cx - 12, cy - 9, QStringLiteral("O"));
     }
 
-    // Nine marks: none at 12, 3 and 6 o'clock, where the letters and the speed number are.
+    // Nine marks: none at 12, 3 and 6 o'clock.
     for (int k = 1; k <= 11; ++k) {
         if (k == 3 || k == 6) {
             continue;
@@ -226,8 +226,12 @@ void InstrumentFace::DrawCourseNeedle(const NavState& nav, const FaceInputs& inp
     canvas_.setPenWidth(1);
 }
 
-// The speed warning's bar and limit sign go here. Until the speed warning draws them this
-// step changes nothing, so the brush stays as the background left it (navy, solid).
+// The speed warning's bar and limit sign belong here, drawn on canvas_ around the face centre
+// while inputs.tempoOn is set (the window then also needs to hear whether to start or stop
+// its warning beep). That drawing is not written yet: this step draws nothing and changes no
+// canvas state, so the rose letters that follow keep the background's opaque navy boxes.
+// When it is written it must leave the canvas state as its drawing leaves it (the brush
+// clear), and the face tests' expected call sequences gain its calls while tempoOn is set.
 void InstrumentFace::DrawSpeedLimitIndicator(const NavState& /*nav*/,
                                              const FaceInputs& /*inputs*/) {}
 
