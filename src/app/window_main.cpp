@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <optional>
@@ -54,6 +55,15 @@ int runWindow(const Options& options, int argc, char** argv) {
     QApplication app(argc, argv);
     // The instrument is the main window: its close ends the program, whatever else is open.
     app.setQuitOnLastWindowClosed(false);
+    // Installed first, so that a signal during start-up still closes the window (from the
+    // event loop, once the window exists) instead of killing the program.
+    QPointer<TForm1> instrument;
+    const SignalCloser closer([&instrument] {
+        if (instrument != nullptr)
+            instrument->close();
+        else
+            QCoreApplication::quit();
+    });
 
     MainWindowSetup setup;
     setup.configFile = QString::fromStdString(options.config);
@@ -102,7 +112,7 @@ int runWindow(const Options& options, int argc, char** argv) {
     ProgramWindows windows(std::move(setup));
     TForm1& form = windows.form();
     QObject::connect(&form, &TForm1::closed, &app, &QCoreApplication::quit);
-    const SignalCloser closer([&form] { form.close(); });
+    instrument = &form;
 
     StartupTrace trace;
     if (qEnvironmentVariableIsSet("ROVAN_TRACE_STARTUP"))
