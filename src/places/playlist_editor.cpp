@@ -1,0 +1,58 @@
+#include "places/playlist_editor.h"
+
+#include "places/line_list.h"
+#include "places/media_player.h"
+#include "places/playlist_controller.h"
+
+namespace rovan {
+
+namespace {
+
+const QString kFromTheStart = QStringLiteral("0");
+
+} // namespace
+
+PlaylistEditor::PlaylistEditor(LineList& playlist, MediaPlayer& player,
+                               PlaylistController& controller)
+    : playlist_(playlist), player_(player), controller_(controller) {}
+
+IoResult PlaylistEditor::addFile(const QString& path) {
+    // An empty line would stay in the list and fail to open each time its turn came.
+    if (path.isEmpty())
+        return IoResult::success();
+    const IoResult written = playlist_.append(path);
+    if (!playing())
+        controller_.PlayList(kFromTheStart);
+    return written;
+}
+
+IoResult PlaylistEditor::addFolder(const QStringList& paths) {
+    // One rewrite for the whole folder: the file holds all of it or none of it.
+    IoResult written;
+    if (!paths.isEmpty())
+        written = playlist_.setLines(playlist_.lines() + paths);
+    if (!playlist_.isEmpty())
+        controller_.PlayList(kFromTheStart);
+    return written;
+}
+
+void PlaylistEditor::pause() {
+    if (playing())
+        player_.pause();
+}
+
+IoResult PlaylistEditor::clear() {
+    const IoResult written = playlist_.setLines({});
+    controller_.setLastMediaFile(QString());
+    if (playing()) {
+        player_.pause();
+        player_.close();
+    }
+    return written;
+}
+
+bool PlaylistEditor::playing() const {
+    return player_.mode() == MediaMode::Playing;
+}
+
+} // namespace rovan
