@@ -5,6 +5,7 @@
 #include "display/number_format.h"
 #include "display/reference_distance.h"
 #include "display/round_to_int.h"
+#include "display/speed_limit_indicator.h"
 #include "display/speed_scale.h"
 
 #include <array>
@@ -23,10 +24,12 @@ const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 128, 0);
 const QColor kWhite(255, 255, 255);
 const QColor kSilver(192, 192, 192);
+const QColor kNoColour(Qt::transparent); // a clear brush's colour
 
 const QString kFaceFont = QStringLiteral("Arial");
 constexpr int kSmallPoints = 10;     // altitude, odometer, letters
 constexpr int kDirectionPoints = 14; // direction name and distance
+constexpr int kSignPoints = 8;       // the speed limit in its sign
 
 QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -226,14 +229,50 @@ void InstrumentFace::DrawCourseNeedle(const NavState& nav, const FaceInputs& inp
     canvas_.setPenWidth(1);
 }
 
-// The speed warning's bar and limit sign belong here, drawn on canvas_ around the face centre
-// while inputs.tempoOn is set (the window then also needs to hear whether to start or stop
-// its warning beep). That drawing is not written yet: this step draws nothing and changes no
-// canvas state, so the rose letters that follow keep the background's opaque navy boxes.
-// When it is written it must leave the canvas state as its drawing leaves it (the brush
-// clear), and the face tests' expected call sequences gain its calls while tempoOn is set.
-void InstrumentFace::DrawSpeedLimitIndicator(const NavState& /*nav*/,
-                                             const FaceInputs& /*inputs*/) {}
+// The speed warning: a bar below the speed that fills with green as the speed approaches the
+// limit and is all red above it, and a small round limit sign below the bar. Leaves the brush
+// clear, so the rose letters drawn next are transparent while the warning is on.
+void InstrumentFace::DrawSpeedLimitIndicator(const NavState& nav, const FaceInputs& inputs) {
+    warningBeepWanted_ = false;
+    if (!inputs.tempoOn) {
+        return;
+    }
+    const int cx = geometry_.centreX;
+    const int cy = geometry_.centreY;
+    const SpeedBar bar = speedBar(cx, cy, nav.speedKmh, inputs.tempoLimit);
+    canvas_.setPenColor(kGreen);
+    canvas_.moveTo(bar.start);
+    canvas_.setPenWidth(5);
+    if (bar.overLimit) {
+        warningBeepWanted_ = true;
+        canvas_.setPenColor(kRed);
+        canvas_.lineTo(bar.end);
+        canvas_.setPenWidth(1);
+    } else {
+        canvas_.lineTo(bar.greenEnd);
+        canvas_.setPenWidth(2);
+        canvas_.setPenColor(kWhite);
+        canvas_.lineTo(bar.end);
+        canvas_.setPenWidth(1);
+    }
+
+    canvas_.setFontSize(kSignPoints);
+    canvas_.setFontColor(kBlack);
+    canvas_.setPenWidth(0);
+    canvas_.setPenColor(kWhite);
+    canvas_.setBrushColor(kWhite);
+    canvas_.setBrushStyle(BrushStyle::Solid);
+    const QString limit = QString::number(inputs.tempoLimit);
+    const LimitSign sign = faceLimitSign(cx, cy, canvas_.textWidth(limit));
+    canvas_.ellipse(sign.disc.x1, sign.disc.y1, sign.disc.x2, sign.disc.y2);
+    canvas_.setPenWidth(2);
+    canvas_.setPenColor(kRed);
+    canvas_.setBrushColor(kNoColour);
+    canvas_.setBrushStyle(BrushStyle::Clear);
+    canvas_.ellipse(sign.ring.x1, sign.ring.y1, sign.ring.x2, sign.ring.y2);
+    canvas_.textOut(sign.text.x, sign.text.y, limit);
+    canvas_.setFontSize(kSmallPoints);
+}
 
 void InstrumentFace::DrawCompassRose(const NavState& nav, const FaceInputs& inputs) {
     if (!inputs.compassRotating) {
