@@ -87,10 +87,9 @@ void FolderBrowser::setDrive(const QString& mountPoint) {
 }
 
 bool FolderBrowser::up() {
-    const QString parent = QDir::cleanPath(folder_ + QStringLiteral("/.."));
-    if (parent == folder_)
+    if (folder_ == QDir::rootPath())
         return false;
-    folder_ = parent;
+    folder_ = QFileInfo(folder_).path();
     return true;
 }
 

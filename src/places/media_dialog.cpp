@@ -85,7 +85,8 @@ TDLGMM::TDLGMM(LineList& playlist, MediaPlayer& player, PlaylistController& cont
     Label1->setText(fields_.mediaDrive ? fields_.mediaDrive() : QString());
     Label4->setText(QDir::toNativeSeparators(browser_.folder()));
 
-    connect(DriveComboBox1, &QComboBox::currentIndexChanged, this, &TDLGMM::DriveComboBox1Change);
+    // A drive picked by the user, even the one in use: its top folder.
+    connect(DriveComboBox1, &QComboBox::activated, this, &TDLGMM::DriveComboBox1Change);
     connect(DirectoryListBox1, &QListWidget::itemActivated, this, &TDLGMM::DirectoryListBox1Open);
     connect(FileListBox1, &QListWidget::currentRowChanged, this, &TDLGMM::FileListBox1Change);
     connect(FileListBox1, &QListWidget::itemDoubleClicked, this, &TDLGMM::FileListBox1DblClick);
