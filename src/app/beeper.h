@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QObject>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+class QTimer;
+struct ca_context;
+
+namespace rovan {
+
+// Plays the default event sound once: the speed warning's beep.
+class Beeper {
+public:
+    virtual ~Beeper() = default;
+    // Returns at once; the sound plays on its own.
+    virtual void beep() = 0;
+};
+
+// The speed warning's beep timer (the main window's Timer3), switched after each redraw of
+// the instrument: while the redraw wants the warning, a stopped timer beeps at once and
+// starts, and a running one is left alone so that it keeps its two-second rhythm (starting a
+// running QTimer would restart it, and redraws every second would never let it fire); when
+// the redraw does not want it, the timer stops.
+void switchWarningBeep(QTimer& timer, Beeper& beeper, bool wanted);
+
+// One play of the sound theme's "bell" event through libcanberra, or of its "message" event
+// when the theme has no bell. For one thread only: the beeper's sound thread.
+class CanberraSound {
+public:
+    // `driver` names libcanberra's output driver ("pulse", "alsa", ...); empty lets it choose.
+    explicit CanberraSound(std::string driver = {});
+    ~CanberraSound();
+    CanberraSound(const CanberraSound&) = delete;
+    CanberraSound& operator=(const CanberraSound&) = delete;
+
+    // False when nothing could be played (no sound system or device, no sound file). A
+    // context that failed is dropped, so a sound system that starts later is found then.
+    bool play();
+
+private:
+    bool open();
+    void close();
+
+    std::string driver_;
+    ca_context* context_ = nullptr;
+};
+
+// The program's beeper. The sound is played through libcanberra on a thread of its own, so a
+// slow or absent sound server never holds up the caller (the user-interface thread). When
+// it cannot be played, the fallback (QApplication::beep()) runs on the thread that made the
+// beeper, through its event loop. A beep asked for while the previous one is still being
+// started is merged with the next play.
+class SystemBeeper : public QObject, public Beeper {
+public:
+    struct Options {
+        // Plays the sound once on the sound thread; false when it failed. Empty: CanberraSound.
+        std::function<bool()> play;
+        // Runs when a play failed. Empty: QApplication::beep().
+        std::function<void()> fallback;
+    };
+
+    SystemBeeper();
+    explicit SystemBeeper(Options options);
+    // Waits for a play in progress, then ends the sound thread.
+    ~SystemBeeper() override;
+    SystemBeeper(const SystemBeeper&) = delete;
+    SystemBeeper& operator=(const SystemBeeper&) = delete;
+
+    void beep() override;
+
+private:
+    void run();
+
+    std::function<bool()> play_;
+    std::function<void()> fallback_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool pending_ = false;
+    bool quit_ = false;
+    std::thread thread_;
+};
+
+} // namespace rovan
