@@ -1,25 +1,38 @@
-// Both ends of a serial line for the benchmark script, as two processes:
+// Both ends of a serial line for the benchmark script, as separate processes:
 //
-//   serial_probe feed FILE [--speed X|max] [--delay S] [--for S]
-//       makes a pseudo-terminal pair, prints "SLAVE <path>", waits S seconds, then replays
-//       FILE in a loop for S seconds, printing "BURST <ms> <total bytes>" after each burst;
-//       then "END <ms>" and exits, which closes the line.
+//   serial_probe pace FILE [--delay S] [--for S]
+//       makes a pseudo-terminal pair, prints "SLAVE <path>", waits S seconds, then writes
+//       FILE in a loop for S seconds as a 4800 baud receiver sends it: one burst per second
+//       of recording time, in pieces of 48 bytes each written when its last byte would
+//       arrive, printing "PIECE <ms> <total bytes>" after every write. Then "END <ms>";
+//       exiting closes the line.
+//   serial_probe feed FILE [--speed X|max] [--for S]
+//       the same through ReplayFeeder (looping), printing "BURST <ms> <total bytes>".
 //   serial_probe receive DEVICE [--seconds S]
 //       opens DEVICE with TSerialPort and the main window's values and prints
 //       "BLOCK <ms> <size>" for each delivered block, "CPU <ms> <seconds>" (user + system
-//       time of this process) every second, and "REPORT <place> <code> <msg>" for reports.
+//       time of this process) every second, and "REPORT <place> <code> <msg>" for errors.
 //
-// <ms> is CLOCK_MONOTONIC in milliseconds, shared by both processes.
+// <ms> is CLOCK_MONOTONIC in milliseconds, shared by all processes.
 
+#include "serial/pty_pair.h"
+#include "serial/replay_bursts.h"
 #include "serial/replay_feeder.h"
 #include "serial/serial_port.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTimer>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <poll.h>
+#include <string_view>
 #include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -43,6 +56,76 @@ QString option(const QStringList& args, const QString& name, const QString& fall
     return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : fallback;
 }
 
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+            pollfd room{fd, POLLOUT, 0};
+            ::poll(&room, 1, 100);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+int pace(const QStringList& args) {
+    using Clock = std::chrono::steady_clock;
+    QFile file(args.at(2));
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(args.at(2)));
+        return 2;
+    }
+    const QByteArray recording = file.readAll();
+    const auto delay =
+        std::chrono::seconds(option(args, QStringLiteral("--delay"), QStringLiteral("0")).toInt());
+    const auto duration =
+        std::chrono::seconds(option(args, QStringLiteral("--for"), QStringLiteral("60")).toInt());
+    rovan::PtyPair pty;
+    if (!pty.open().ok()) {
+        std::fprintf(stderr, "cannot make a pseudo-terminal\n");
+        return 2;
+    }
+    std::printf("SLAVE %s\n", pty.slavePath().c_str());
+    std::fflush(stdout);
+    std::this_thread::sleep_for(delay);
+
+    constexpr std::size_t kPiece = 48;
+    const std::chrono::duration<double, std::milli> byteTime(10.0 * 1000.0 / 4800.0);
+    const auto bursts = rovan::splitIntoBursts(
+        std::string_view(recording.constData(), static_cast<std::size_t>(recording.size())));
+    const Clock::time_point stop = Clock::now() + duration;
+    Clock::time_point next = Clock::now();
+    long long total = 0;
+    while (Clock::now() < stop) {
+        for (const std::string_view burst : bursts) {
+            const Clock::time_point start = std::max(next, Clock::now());
+            for (std::size_t offset = 0; offset < burst.size(); offset += kPiece) {
+                const std::size_t count = std::min(kPiece, burst.size() - offset);
+                std::this_thread::sleep_until(start +
+                                              std::chrono::duration_cast<Clock::duration>(
+                                                  byteTime * static_cast<double>(offset + count)));
+                if (!writeAll(pty.master(), burst.substr(offset, count))) {
+                    return 1;
+                }
+                total += static_cast<long long>(count);
+                std::printf("PIECE %.3f %lld\n", nowMs(), total);
+            }
+            next = start +
+                   std::max<Clock::duration>(std::chrono::seconds(1),
+                                             std::chrono::duration_cast<Clock::duration>(
+                                                 byteTime * static_cast<double>(burst.size())));
+            if (Clock::now() >= stop) {
+                break;
+            }
+        }
+    }
+    std::printf("END %.3f\n", nowMs());
+    return 0;
+}
+
 int feed(QCoreApplication& app, const QStringList& args) {
     QFile file(args.at(2));
     if (!file.open(QIODevice::ReadOnly)) {
@@ -56,7 +139,6 @@ int feed(QCoreApplication& app, const QStringList& args) {
         std::fprintf(stderr, "bad --speed\n");
         return 2;
     }
-    const int delayMs = option(args, QStringLiteral("--delay"), QStringLiteral("0")).toInt() * 1000;
     const int forMs = option(args, QStringLiteral("--for"), QStringLiteral("60")).toInt() * 1000;
 
     rovan::ReplayFeeder feeder;
@@ -73,14 +155,12 @@ int feed(QCoreApplication& app, const QStringList& args) {
     std::printf("SLAVE %s\n", qPrintable(feeder.slavePath()));
     std::fflush(stdout);
     const QByteArray recording = file.readAll();
-    QTimer::singleShot(delayMs, &feeder, [&] {
-        feeder.start(recording, options);
-        QTimer::singleShot(forMs, &app, [&] {
-            feeder.stop();
-            std::printf("END %.3f\n", nowMs());
-            std::fflush(stdout);
-            app.quit();
-        });
+    feeder.start(recording, options);
+    QTimer::singleShot(forMs, &app, [&] {
+        feeder.stop();
+        std::printf("END %.3f\n", nowMs());
+        std::fflush(stdout);
+        app.quit();
     });
     return app.exec();
 }
@@ -133,13 +213,17 @@ int receive(QCoreApplication& app, const QStringList& args) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.size() >= 3 && args.at(1) == QLatin1String("pace")) {
+        return pace(args);
+    }
     if (args.size() >= 3 && args.at(1) == QLatin1String("feed")) {
         return feed(app, args);
     }
     if (args.size() >= 3 && args.at(1) == QLatin1String("receive")) {
         return receive(app, args);
     }
-    std::fprintf(stderr, "usage: serial_probe feed FILE [--speed X] [--delay S] [--for S]\n"
+    std::fprintf(stderr, "usage: serial_probe pace FILE [--delay S] [--for S]\n"
+                         "       serial_probe feed FILE [--speed X|max] [--for S]\n"
                          "       serial_probe receive DEVICE [--seconds S]\n");
     return 2;
 }

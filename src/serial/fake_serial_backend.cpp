@@ -230,6 +230,9 @@ SerialStatus FakeSerialBackend::getLineSettings(LineSettings& settings) {
     if (takeFailure(Op::GetLineSettings, status)) {
         return status;
     }
+    if (!FState.open) {
+        return SerialStatus::error(EBADF);
+    }
     settings = FState.lineSettings;
     return status;
 }
@@ -239,6 +242,9 @@ SerialStatus FakeSerialBackend::setLineSettings(const LineSettings& settings) {
     SerialStatus status;
     if (takeFailure(Op::SetLineSettings, status)) {
         return status;
+    }
+    if (!FState.open) {
+        return SerialStatus::error(EBADF);
     }
     FState.lineSettings = settings;
     ++FState.lineSettingsWrites;
@@ -251,6 +257,9 @@ SerialStatus FakeSerialBackend::getTimeouts(CommTimeouts& timeouts) {
     if (takeFailure(Op::GetTimeouts, status)) {
         return status;
     }
+    if (!FState.open) {
+        return SerialStatus::error(EBADF);
+    }
     timeouts = FState.timeouts;
     return status;
 }
@@ -261,6 +270,9 @@ SerialStatus FakeSerialBackend::setTimeouts(const CommTimeouts& timeouts) {
     if (takeFailure(Op::SetTimeouts, status)) {
         return status;
     }
+    if (!FState.open) {
+        return SerialStatus::error(EBADF);
+    }
     FState.timeouts = timeouts;
     return status;
 }
@@ -270,6 +282,9 @@ SerialStatus FakeSerialBackend::setEventMask(uint32_t mask) {
     SerialStatus status;
     if (takeFailure(Op::SetEventMask, status)) {
         return status;
+    }
+    if (!FState.open) {
+        return SerialStatus::error(EBADF);
     }
     FState.eventMask = mask;
     FStoredEvents = 0;
@@ -289,6 +304,9 @@ SerialStatus FakeSerialBackend::startWaitEvent(uint32_t& mask) {
     if (takeFailure(Op::StartWaitEvent, status)) {
         return status;
     }
+    if (!FState.open) {
+        return SerialStatus::error(EBADF);
+    }
     if (FStoredEvents != 0) {
         mask = FStoredEvents;
         FStoredEvents = 0;
@@ -304,6 +322,9 @@ SerialStatus FakeSerialBackend::read(char* buffer, uint32_t count, uint32_t& byt
     SerialStatus status;
     if (takeFailure(Op::Read, status)) {
         return status;
+    }
+    if (!FState.open) {
+        return SerialStatus::error(EBADF);
     }
     if (FReadsPending) {
         FReadActive = true;
@@ -368,6 +389,9 @@ SerialStatus FakeSerialBackend::clearError(uint32_t& errors, ComStat& stat) {
     if (takeFailure(Op::ClearError, status)) {
         return status;
     }
+    if (!FState.open) {
+        return SerialStatus::error(EBADF);
+    }
     errors = FErrors;
     FErrors = 0;
     stat.flags = FStatusFlags;
@@ -381,6 +405,9 @@ SerialStatus FakeSerialBackend::modemStatus(uint32_t& status) {
     SerialStatus result;
     if (takeFailure(Op::ModemStatus, result)) {
         return result;
+    }
+    if (!FState.open) {
+        return SerialStatus::error(EBADF);
     }
     status = FModem;
     return result;

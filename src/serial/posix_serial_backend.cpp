@@ -158,6 +158,7 @@ SerialStatus PosixSerialBackend::open(const std::string& portName) {
         return refuse(errno);
     }
     FGone = false;
+    FHasCounters = true;
     {
         const std::lock_guard lock(FCountMutex);
         FCountsKnown = false;
@@ -492,7 +493,14 @@ SerialStatus PosixSerialBackend::clearError(uint32_t& errors, ComStat& stat) {
 
     // UART drivers count line errors; an increase since the last call is a new error.
     serial_icounter_struct counts{};
-    if (::ioctl(fd, TIOCGICOUNT, &counts) == 0) {
+    if (!FHasCounters.load()) {
+        return SerialStatus::success();
+    }
+    if (::ioctl(fd, TIOCGICOUNT, &counts) != 0) {
+        if (unsupported(errno)) {
+            FHasCounters = false;
+        }
+    } else {
         const std::lock_guard lock(FCountMutex);
         if (FCountsKnown) {
             if (counts.buf_overrun != FBufferOverrun) {

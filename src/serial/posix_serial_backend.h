@@ -71,7 +71,9 @@ private:
     std::atomic<uint32_t> FEventMask{0};
     // Whether the device has modem lines (pseudo-terminals have none).
     std::atomic<bool> FHasModemLines{true};
-    // Error counters of the UART driver, to turn increments into error bits.
+    // Error counters of the UART driver, to turn increments into error bits (pseudo-
+    // terminals and many USB adapters keep none).
+    std::atomic<bool> FHasCounters{true};
     std::mutex FCountMutex;
     bool FCountsKnown = false;
     int FFrame = 0, FOverrun = 0, FParity = 0, FBreak = 0, FBufferOverrun = 0;

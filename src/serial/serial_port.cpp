@@ -323,7 +323,9 @@ void TSerialPort::Reactivate(bool wanted) {
         // queues are purged below, after the whole wait. The full purge reports failures.
         FBackend->purge(comm::PURGE_TXABORT | comm::PURGE_RXABORT);
         FActive = false;
-        if (!waitForWorker(FThreadBusy, false, kWorkerIdleWaitMs)) {
+        // From inside a hand-over (a handler of this component) the worker is waiting for
+        // this very call to return: it cannot go idle first, nor touch the device meanwhile.
+        if (FHandOverDepth == 0 && !waitForWorker(FThreadBusy, false, kWorkerIdleWaitMs)) {
             ReportError(104, 0, QStringLiteral("Warning ThreadIsRunning"), kLevelWarning);
         }
         if (const SerialStatus status = FBackend->purge(kAllPurgeFlags); !status.ok()) {

@@ -229,6 +229,8 @@ private:
     std::atomic<uint32_t> FCommEvent{0};
     QString FLastErrorText;
 
+    // Hand-over steps running on this thread right now: the worker waits for them.
+    int FHandOverDepth = 0;
     std::atomic<bool> FThreadBusy{false};
     std::atomic<bool> FThreadDone{false};
     std::atomic<bool> FDestroying{false};

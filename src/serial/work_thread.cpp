@@ -85,6 +85,10 @@ void TWorkThread::runPass() {
 }
 
 void TWorkThread::PollLineStatus() {
+    // Closed while this pass waited for a handler: there is no line to look at.
+    if (FBackend.handle() == comm::INVALID_HANDLE) {
+        return;
+    }
     uint32_t status = 0;
     if (const SerialStatus result = FBackend.modemStatus(status); !result.ok()) {
         report(9905, result, "Error getting ModemStatus");
@@ -278,7 +282,14 @@ void TWorkThread::handOver(const std::function<void()>& step) {
     if (FPort.FDestroying.load()) {
         return;
     }
-    QMetaObject::invokeMethod(&FPort, step, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        &FPort,
+        [this, &step] {
+            ++FPort.FHandOverDepth;
+            step();
+            --FPort.FHandOverDepth;
+        },
+        Qt::BlockingQueuedConnection);
 }
 
 } // namespace rovan

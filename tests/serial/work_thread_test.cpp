@@ -277,6 +277,23 @@ TEST_F(WorkerTest, AWorkerBlockedInAHandOverDoesNotStallClosing) {
     EXPECT_EQ(blocks[0].data, "abc");
 }
 
+TEST_F(WorkerTest, ClosingFromInsideTheBlockHandlerNeedsNoWaitForTheWorker) {
+    QObject::connect(port.get(), &TSerialPort::OnRxClusterEvent, [this] {
+        port->setActive(false); // e.g. a port switched from a dialog run by the handler
+    });
+    openPort();
+    fake->pushIncoming("abc");
+    runPasses(); // not due: the worker waits for line events meanwhile
+    port->setReadRequest(true);
+    ASSERT_TRUE(waitUntil([&] { return !port->Active(); }));
+    EXPECT_FALSE(fake->snapshot().open);
+    processEventsFor(200); // the worker finishes its pass and goes idle
+    EXPECT_TRUE(reportsAt(104).empty()) << "nothing waited for the worker";
+    EXPECT_TRUE(workerReports().empty()) << "the worker did not poll the closed port";
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0].data, "abc");
+}
+
 TEST_F(WorkerTest, DestroyingWhileAHandOverWaitsDeliversNothingAndReturns) {
     bool destroying = false;
     QObject::connect(port.get(), &TSerialPort::OnRxClusterEvent,
