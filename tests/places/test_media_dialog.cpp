@@ -353,6 +353,11 @@ TEST_F(MediaDialog, ADoubleClickOnNoFileAddsNothing) {
     const QPoint belowTheFiles = files->visualItemRect(files->item(2)).center() + QPoint(0, 60);
     ASSERT_EQ(files->itemAt(belowTheFiles), nullptr);
     doubleClickAt(files, belowTheFiles);
+    // Nor when a file was picked before: the double click is not on it.
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
+                      files->visualItemRect(files->item(0)).center());
+    ASSERT_EQ(files->currentRow(), 0);
+    doubleClickAt(files, belowTheFiles);
     // The handler itself, with no file selected (an empty folder).
     doubleClick("DirectoryListBox1", QStringLiteral("sub2"));
     program->dialog->FileListBox1DblClick();
