@@ -116,7 +116,9 @@ void TfmTempo::showEvent(QShowEvent* event) {
 
 void TfmTempo::FormShow() {
     if (const QScreen* s = screen()) {
-        move(s->availableGeometry().center() - rect().center());
+        QRect frame = frameGeometry();
+        frame.moveCenter(s->availableGeometry().center());
+        move(frame.topLeft());
     }
     ChangeButton();
 }
