@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <climits>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -128,60 +129,114 @@ double navyShare(const QImage& shot) {
     return static_cast<double>(navy) / all;
 }
 
-TEST(EndToEnd, TheProgramShowsAReplayAndWritesItsSettingsWhenTerminated) {
-    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
-        GTEST_SKIP() << "Xvfb is not installed";
-    if (QStandardPaths::findExecutable(QStringLiteral("import")).isEmpty())
-        GTEST_SKIP() << "ImageMagick's import is not installed";
-    XvfbDisplay display;
-    ASSERT_TRUE(display.start()) << "no Xvfb display could be started";
-
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString config = dir.filePath(QStringLiteral("rovan.ini"));
-    QProcess rovan;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display.name());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    rovan.setProcessEnvironment(env);
-    rovan.setProcessChannelMode(QProcess::ForwardedChannels);
-    rovan.start(QStringLiteral(ROVAN_BINARY),
-                {QStringLiteral("--replay"),
-                 QStringLiteral(ROVAN_TEST_DATA "/app/steady-100kmh.nmea"),
-                 QStringLiteral("--speed"), QStringLiteral("20"), QStringLiteral("--config"),
-                 config, QStringLiteral("--data-dir"), dir.filePath(QStringLiteral("data"))});
-    ASSERT_TRUE(rovan.waitForStarted(kLimitMs));
-
-    // The face shows 100 km/h once the first fixes have arrived.
-    QImage shot;
-    const QDeadlineTimer deadline(kLimitMs);
-    while (!deadline.hasExpired() && rovan.state() == QProcess::Running) {
-        shot = display.screenshot();
-        if (!shot.isNull() && speedInkWidth(shot) > 100)
-            break;
-        QThread::msleep(200);
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+            GTEST_SKIP() << "Xvfb is not installed";
+        if (QStandardPaths::findExecutable(QStringLiteral("import")).isEmpty())
+            GTEST_SKIP() << "ImageMagick's import is not installed";
+        ASSERT_TRUE(display.start()) << "no Xvfb display could be started";
+        ASSERT_TRUE(dir.isValid());
     }
-    ASSERT_FALSE(shot.isNull());
-    EXPECT_GT(speedInkWidth(shot), 100) << "three yellow digits across the dial";
-    EXPECT_GT(navyShare(shot), 0.5) << "the navy dial";
-    EXPECT_FALSE(isNavy(shot.pixel(52, 12))) << "the corner of the window is cut away";
-    if (HasFailure()) {
+
+    void TearDown() override {
+        if (rovan.state() != QProcess::NotRunning) {
+            rovan.kill();
+            rovan.waitForFinished(kLimitMs);
+        }
+    }
+
+    // Starts the program on the Xvfb display; `tmpDir` becomes its TMPDIR when given.
+    void startRovan(const QStringList& arguments, const QString& tmpDir = {}) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display.name());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        if (!tmpDir.isEmpty()) {
+            env.insert(QStringLiteral("TMPDIR"), tmpDir);
+            // Qt would otherwise make its runtime folder in TMPDIR.
+            const QString runtime = dir.filePath(QStringLiteral("runtime"));
+            QDir().mkpath(runtime);
+            QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        }
+        rovan.setProcessEnvironment(env);
+        rovan.setProcessChannelMode(QProcess::ForwardedChannels);
+        rovan.start(QStringLiteral(ROVAN_BINARY), arguments);
+        ASSERT_TRUE(rovan.waitForStarted(kLimitMs));
+    }
+
+    // Screenshots until `shows` holds for one; gives the last one taken.
+    QImage waitForScreen(const std::function<bool(const QImage&)>& shows) {
+        QImage shot;
+        const QDeadlineTimer deadline(kLimitMs);
+        while (!deadline.hasExpired() && rovan.state() == QProcess::Running) {
+            shot = display.screenshot();
+            if (!shot.isNull() && shows(shot))
+                break;
+            QThread::msleep(200);
+        }
+        return shot;
+    }
+
+    void keepOnFailure(const QImage& shot) {
+        if (!HasFailure())
+            return;
         const QString kept = QDir::temp().filePath(QStringLiteral("rovan-e2e-failed.png"));
         shot.save(kept);
         ADD_FAILURE() << "screenshot kept in " << kept.toStdString();
     }
 
-    ASSERT_EQ(rovan.state(), QProcess::Running);
-    ASSERT_EQ(::kill(static_cast<pid_t>(rovan.processId()), SIGTERM), 0);
-    ASSERT_TRUE(rovan.waitForFinished(kLimitMs));
-    EXPECT_EQ(rovan.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(rovan.exitCode(), 0);
+    // SIGTERM closes the window as "&Beenden" does and the program ends normally.
+    void terminate() {
+        ASSERT_EQ(rovan.state(), QProcess::Running);
+        ASSERT_EQ(::kill(static_cast<pid_t>(rovan.processId()), SIGTERM), 0);
+        ASSERT_TRUE(rovan.waitForFinished(kLimitMs));
+        EXPECT_EQ(rovan.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(rovan.exitCode(), 0);
+    }
 
+    XvfbDisplay display;
+    QTemporaryDir dir;
+    QProcess rovan;
+};
+
+TEST_F(EndToEnd, TheProgramShowsAReplayAndWritesItsSettingsWhenTerminated) {
+    const QString config = dir.filePath(QStringLiteral("rovan.ini"));
+    startRovan({QStringLiteral("--replay"),
+                QStringLiteral(ROVAN_TEST_DATA "/app/steady-100kmh.nmea"),
+                QStringLiteral("--speed"), QStringLiteral("20"), QStringLiteral("--config"), config,
+                QStringLiteral("--data-dir"), dir.filePath(QStringLiteral("data"))});
+
+    // The face shows 100 km/h once the first fixes have arrived.
+    const QImage shot = waitForScreen([](const QImage& s) { return speedInkWidth(s) > 100; });
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_GT(speedInkWidth(shot), 100) << "three yellow digits across the dial";
+    EXPECT_GT(navyShare(shot), 0.5) << "the navy dial";
+    EXPECT_FALSE(isNavy(shot.pixel(52, 12))) << "the corner of the window is cut away";
+    keepOnFailure(shot);
+
+    terminate();
     ASSERT_TRUE(QFile::exists(config));
     const Settings written = SettingsStore(config).load();
     EXPECT_EQ(QPoint(written.left, written.top), QPoint(50, 10));
     EXPECT_EQ(written.comPort, QStringLiteral("Com5")) << "the replay leaves the stored port";
     EXPECT_GT(written.storedTotalKm, 0.0) << "the replay drove some distance";
+}
+
+TEST_F(EndToEnd, TheDemoKeepsItsSettingsAndFilesInATemporaryFolderRemovedAtExit) {
+    const QString tmp = dir.filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(tmp));
+    startRovan({QStringLiteral("--demo"), QStringLiteral("--speed"), QStringLiteral("4")}, tmp);
+
+    const QImage shot = waitForScreen([](const QImage& s) { return navyShare(s) > 0.5; });
+    EXPECT_GT(navyShare(shot), 0.5) << "the demo drive is shown";
+    keepOnFailure(shot);
+    EXPECT_EQ(QDir(tmp).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1)
+        << "one temporary folder while running";
+
+    terminate();
+    EXPECT_TRUE(QDir(tmp).isEmpty()) << "removed at exit";
 }
 
 } // namespace
