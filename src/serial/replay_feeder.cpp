@@ -87,7 +87,14 @@ bool ReplayFeeder::start(const QByteArray& recording, const ReplayOptions& optio
     uint64_t stale = 0; // a stop request left over from an earlier run
     const ssize_t got = ::read(FStopFd, &stale, sizeof stale);
     static_cast<void>(got);
-    FThread = std::thread([this, recording, options] { run(recording, options); });
+    ReplayOptions checked = options;
+    if (!std::isfinite(checked.speed) || checked.speed <= 0.0) {
+        checked.speed = 1.0;
+    }
+    if (checked.baudRate == 0) {
+        checked.baudRate = ReplayOptions{}.baudRate;
+    }
+    FThread = std::thread([this, recording, checked] { run(recording, checked); });
     return true;
 }
 

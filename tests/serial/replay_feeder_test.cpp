@@ -83,6 +83,20 @@ TEST(ReplayFeeder, WritesTheWholeRecordingAndSaysWhenDone) {
     }
 }
 
+TEST(ReplayFeeder, NonsenseSpeedsReplayAtTheReceiversPace) {
+    const QByteArray recording(
+        "$GPGGA,120000,4730.2500,N,01105.8333,E,1,07,1.2,512.3,M,47.0,M,,*4A\r\n");
+    ReplayFeeder feeder;
+    ASSERT_TRUE(feeder.open());
+    LineReader reader(feeder.slavePath());
+    ReplayOptions options;
+    options.speed = 0.0;
+    options.baudRate = 0;
+    ASSERT_TRUE(feeder.start(recording, options));
+    EXPECT_EQ(reader.read(recording.size()), recording.toStdString());
+    EXPECT_TRUE(waitUntil([&] { return feeder.isFinished(); }));
+}
+
 TEST(ReplayFeeder, LoopsUntilStopped) {
     const QByteArray recording = readRecording("skytraq.nmea");
     ReplayFeeder feeder;
