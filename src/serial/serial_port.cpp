@@ -342,8 +342,7 @@ void TSerialPort::Reactivate(bool wanted) {
         return;
     }
     ReportError(110, 0, QStringLiteral("Msg start reactivating Port"), kLevelMessage);
-    // Device paths are not cut short: /dev/serial/by-id/ names are often longer than the
-    // 79 characters a Windows device name was limited to.
+    // Device paths are used whole: /dev/serial/by-id/ names often run past 79 characters.
     const SerialStatus opened = FBackend->open(QFile::encodeName(FCommPort).toStdString());
     FComHandle = opened.ok() ? FBackend->handle() : comm::INVALID_HANDLE;
     FActive = FComHandle != comm::INVALID_HANDLE;

@@ -27,6 +27,21 @@ enum TComStateFlag : uint8_t { fCtlHold, fDsrHold, fRlsHold, fXoffHold, fXOffSen
 // the worker waits in a blocking hand-over until the block or report has been delivered.
 // Failures, warnings and progress messages all go through OnProcessError, filtered by
 // ErrorNoise (0 errors, 1 also warnings, 2 also messages).
+//
+// Use, with the main window's values:
+//   auto* port = new TSerialPort(window);
+//   port->setCommPort(QStringLiteral("/dev/ttyUSB0"));
+//   port->setBaudRate(4800);            // also sets both character delays to 2300
+//   port->setRTOCharDelayTime(2300);
+//   port->setClusterSize(140);
+//   port->setWTOCharDelayTime(2300);
+//   port->setErrorNoise(255);
+//   connect(port, &TSerialPort::OnRxClusterEvent, window, &TForm1::SerialPort1RxClusterEvent);
+//   port->setActive(true);              // still false: the open failed (report place 112,
+//                                       // code errno, LastErrorText() the system's text)
+// In the handler: PeekClusterSize() >= 0, then PeekClusterError(), then TakeClusterString().
+// setActive(false) closes; destroying the component closes it too. Delete it with
+// deleteLater() when that happens inside one of its own handlers.
 class TSerialPort : public QObject {
     Q_OBJECT
 
