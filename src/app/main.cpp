@@ -1,4 +1,5 @@
 #include "app/decode_command.h"
+#include "app/decode_live.h"
 #include "app/options.h"
 #include "app/window_main.h"
 
@@ -27,9 +28,7 @@ int main(int argc, char** argv) {
     if (options.decode && options.port.empty() && options.replay.empty())
         return rovan::runDecodeFile(options, stdout, stderr);
 
-    if (!options.decode)
-        return rovan::runWindow(options, argc, argv);
-
-    std::fprintf(stderr, "%s: this build has no window yet; use --decode\n", program.c_str());
-    return 2;
+    if (options.decode)
+        return rovan::runDecodeLive(options, argc, argv);
+    return rovan::runWindow(options, argc, argv);
 }

@@ -73,8 +73,12 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             if (!value(o.replay) || o.replay.empty())
                 return fail("--replay needs a recording file");
         } else if (name == "--speed") {
-            if (!value(v) || !parseDouble(v, o.speed) || o.speed <= 0)
-                return fail("--speed needs a number above 0");
+            if (!value(v))
+                return fail("--speed needs a number above 0 or \"max\"");
+            if (v == "max" || v == "MAX")
+                o.speedMax = true;
+            else if (!parseDouble(v, o.speed) || o.speed <= 0)
+                return fail("--speed needs a number above 0 or \"max\"");
         } else if (name == "--demo") {
             o.demo = true;
         } else if (name == "--config") {
@@ -93,6 +97,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     int sources = !o.input.empty() + !o.port.empty() + !o.replay.empty() + o.demo;
     if (sources > 1)
         return fail("give only one of FILE, --port, --replay and --demo");
+    if (o.decode && o.demo)
+        return fail("--demo shows the window; decode the drive with --decode FILE");
     if (o.decode && sources == 0)
         o.input = "-";
     return result;
@@ -108,7 +114,7 @@ std::string usageText(const std::string& program) {
            "                        /dev/ttyUSB0); the stored port name stays as it is\n"
            "  --replay FILE         feed a recorded NMEA file through a pseudo-terminal at\n"
            "                        the receiver's pace\n"
-           "  --speed X             replay X times faster (default 1)\n"
+           "  --speed X             replay X times faster (default 1), or \"max\"\n"
            "  --demo                replay the bundled demo drive in a loop, with settings\n"
            "                        and files in a temporary folder\n"
            "  --decode [FILE|-]     no window: decode FILE (default: standard input), --port\n"

@@ -16,6 +16,7 @@ struct Options {
     std::string port;          // --port DEV: this receiver, stored port name untouched
     std::string replay;        // --replay FILE: feed a recording through a pseudo-terminal
     double speed = 1.0;        // --speed X: replay X times faster
+    bool speedMax = false;     // --speed max: replay as fast as the port takes the bytes
     bool demo = false;         // --demo: the bundled drive in a loop, settings in a temp dir
     std::string config;        // --config FILE: settings file
     std::string dataDir;       // --data-dir DIR: places and playlist folder

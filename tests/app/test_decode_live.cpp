@@ -1,0 +1,117 @@
+// The live decoder as a user runs it: the real program on a pseudo-terminal or a replay.
+#include "serial/pty_pair.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+#include <QThread>
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+const QString kBinary = QStringLiteral(ROVAN_BINARY);
+const QString kDemoDrive = QStringLiteral(ROVAN_SOURCE_DIR "/data/demo-drive.nmea");
+
+QStringList outputLines(QProcess& p) {
+    QStringList lines;
+    for (const QByteArray& l : p.readAllStandardOutput().split('\n'))
+        if (!l.isEmpty())
+            lines << QString::fromUtf8(l);
+    return lines;
+}
+
+bool writeAll(int fd, const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.constData() + done, bytes.size() - done);
+        if (n > 0)
+            done += n;
+        else
+            QThread::msleep(5);
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(DecodeLive, ReplayAtMaximumSpeedDeliversEveryByte) {
+    QProcess file;
+    file.start(kBinary, {QStringLiteral("--decode"), kDemoDrive, QStringLiteral("--block-size"),
+                         QStringLiteral("1")});
+    ASSERT_TRUE(file.waitForFinished(60000));
+    const QStringList fromFile = outputLines(file);
+    ASSERT_FALSE(fromFile.isEmpty());
+
+    QProcess live;
+    live.start(kBinary, {QStringLiteral("--decode"), QStringLiteral("--replay"), kDemoDrive,
+                         QStringLiteral("--speed"), QStringLiteral("max")});
+    ASSERT_TRUE(live.waitForFinished(120000)) << "the replay did not end by itself";
+    EXPECT_EQ(live.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(live.exitCode(), 0) << live.readAllStandardError().toStdString();
+    const QStringList fromPort = outputLines(live);
+    ASSERT_FALSE(fromPort.isEmpty());
+    // Every redraw shows what the line-by-line run showed after that line, and the odometer,
+    // which sums every RMC of the drive, ends the same: no byte was lost.
+    EXPECT_EQ(fromPort.last(), fromFile.last());
+    for (const QString& l : fromPort)
+        EXPECT_TRUE(fromFile.contains(l)) << l.toStdString();
+}
+
+TEST(DecodeLive, PortDecodesUntilTerminatedAndSurvivesTheLineGoingAway) {
+    rovan::PtyPair pty;
+    ASSERT_TRUE(pty.open().ok());
+    QProcess live;
+    live.start(kBinary, {QStringLiteral("--decode"), QStringLiteral("--port"),
+                         QString::fromStdString(pty.slavePath())});
+    ASSERT_TRUE(live.waitForStarted());
+
+    const QByteArray fix =
+        "$GPGGA,120000,4730.2500,N,01105.8333,E,1,07,1.2,512.3,M,47.0,M,,*4A\r\n"
+        "$GPRMC,120000,A,4730.2500,N,01105.8333,E,10.0,90.0,010106,,*19\r\n";
+    // Keep sending until the program has opened the port and decoded a fix.
+    QStringList lines;
+    QDeadlineTimer deadline(30000);
+    while (lines.isEmpty() && !deadline.hasExpired()) {
+        writeAll(pty.master(), fix);
+        live.waitForReadyRead(1000);
+        lines << outputLines(live);
+    }
+    ASSERT_FALSE(lines.isEmpty()) << live.readAllStandardError().toStdString();
+    EXPECT_TRUE(lines.last().contains(QStringLiteral("\"key\":\"475025-110917\"")));
+
+    // The receiver is unplugged: the program keeps running and does not spin.
+    pty.closeMaster();
+    QThread::msleep(1500);
+    EXPECT_EQ(live.state(), QProcess::Running);
+
+    ::kill(static_cast<pid_t>(live.processId()), SIGTERM);
+    ASSERT_TRUE(live.waitForFinished(30000));
+    EXPECT_EQ(live.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(live.exitCode(), 0);
+}
+
+TEST(DecodeLive, PortThatCannotBeOpenedEndsAtOnceWithTheReason) {
+    struct Row {
+        QString device;
+        QString reason;
+    };
+    const Row rows[] = {
+        {QStringLiteral("/dev/rovan-no-such-receiver"), QStringLiteral("No such file")},
+        {QStringLiteral("/dev/null"), QStringLiteral("Inappropriate ioctl")},
+    };
+    for (const Row& row : rows) {
+        QProcess p;
+        p.start(kBinary, {QStringLiteral("--decode"), QStringLiteral("--port"), row.device});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), 2);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_TRUE(err.contains(row.device)) << err.toStdString();
+        EXPECT_TRUE(err.contains(row.reason)) << err.toStdString();
+        EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
+    }
+}
