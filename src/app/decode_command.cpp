@@ -1,5 +1,6 @@
 #include "app/decode_command.h"
 
+#include "app/decoder_places.h"
 #include "app/json_fix_writer.h"
 #include "nmea/nmea_intake.h"
 
@@ -37,6 +38,8 @@ int runDecodeFile(const Options& options, std::FILE* out, std::FILE* err) {
     NavState nav;
     OdometerCounters counters;
     JsonFixWriter writer(counters, out);
+    const QStringList places = loadDecoderPlaces(options, programDirectory(), err);
+    writer.setPlaces(&places);
     NmeaIntake intake(nav, counters, writer);
 
     std::vector<char> block(static_cast<std::size_t>(options.blockSize));

@@ -1,5 +1,6 @@
 #include "app/decode_live.h"
 
+#include "app/decoder_places.h"
 #include "app/gps_port.h"
 #include "app/json_fix_writer.h"
 #include "app/signal_closer.h"
@@ -37,9 +38,8 @@ int runDecodeLive(const Options& options, int argc, char** argv) {
     if (!options.replay.empty()) {
         QFile file(QString::fromStdString(options.replay));
         if (!file.open(QIODevice::ReadOnly))
-            return failWith(QStringLiteral("cannot open %1: %2")
-                                .arg(file.fileName(), file.errorString()),
-                            2);
+            return failWith(
+                QStringLiteral("cannot open %1: %2").arg(file.fileName(), file.errorString()), 2);
         recording = file.readAll();
         if (!feeder.open())
             return failWith(
@@ -50,6 +50,9 @@ int runDecodeLive(const Options& options, int argc, char** argv) {
     NavState nav;
     OdometerCounters counters;
     JsonFixWriter writer(counters, stdout);
+    const QStringList places =
+        loadDecoderPlaces(options, QCoreApplication::applicationDirPath(), stderr);
+    writer.setPlaces(&places);
     NmeaIntake intake(nav, counters, writer);
 
     auto port = std::make_unique<TSerialPort>();
@@ -72,8 +75,7 @@ int runDecodeLive(const Options& options, int argc, char** argv) {
 
     port->setActive(true);
     if (!port->Active())
-        return failWith(QStringLiteral("cannot open %1: %2").arg(device, port->LastErrorText()),
-                        2);
+        return failWith(QStringLiteral("cannot open %1: %2").arg(device, port->LastErrorText()), 2);
     port->setErrorNoise(0); // from now on errors only; progress messages are no news here
 
     // While running, report each new kind of trouble once (a vanished device would
@@ -89,7 +91,6 @@ int runDecodeLive(const Options& options, int argc, char** argv) {
                                       device.toLocal8Bit().constData(),
                                       msg.toLocal8Bit().constData(), place, code);
                      });
-
 
     int status = 0;
     const SignalCloser closer([] { QCoreApplication::quit(); });

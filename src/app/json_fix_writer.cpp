@@ -62,7 +62,7 @@ void appendTriple(std::string& s, unsigned a, unsigned b, unsigned c) {
 }
 
 void appendFix(std::string& s, const NavState& nav, long lineNumber, FixSentence kind,
-               const OdometerCounters& counters) {
+               const OdometerCounters& counters, const std::optional<std::string>& place) {
     s += "{\"line\":";
     appendNumber(s, lineNumber);
     s += kind == FixSentence::Gga ? ",\"type\":\"GGA\",\"utc\":\"" : ",\"type\":\"RMC\",\"utc\":\"";
@@ -87,27 +87,42 @@ void appendFix(std::string& s, const NavState& nav, long lineNumber, FixSentence
     appendNumber(s, counters.tripKm);
     s += ",\"total\":";
     appendNumber(s, counters.totalKm);
+    s += ",\"place\":";
+    if (place)
+        appendString(s, *place);
+    else
+        s += "null";
     s += '}';
 }
 
 } // namespace
-
-std::string fixJson(const NavState& nav, long lineNumber, FixSentence kind,
-                    const OdometerCounters& counters) {
-    std::string s;
-    appendFix(s, nav, lineNumber, kind, counters);
-    return s;
-}
 
 JsonFixWriter::JsonFixWriter(const OdometerCounters& counters, std::FILE* out)
     : counters_(counters), out_(out) {
     buffer_.reserve(kFlushBytes + 512);
 }
 
-JsonFixWriter::~JsonFixWriter() { flush(); }
+JsonFixWriter::~JsonFixWriter() {
+    flush();
+}
+
+void JsonFixWriter::rmcHandled(NavState& nav) {
+    if (places_ == nullptr || places_->isEmpty()) {
+        place_.reset();
+        return;
+    }
+    const PlaceLookup found =
+        recognizer_.recognize(*places_, QString::fromStdString(nav.positionKey));
+    if (found.outcome == PlaceOutcome::Recognised) {
+        nav.matchedPlaceKey = found.key.toStdString();
+        place_ = found.name.toStdString();
+    } else {
+        place_.reset();
+    }
+}
 
 void JsonFixWriter::redraw(const NavState& nav, long lineNumber, FixSentence kind) {
-    appendFix(buffer_, nav, lineNumber, kind, counters_);
+    appendFix(buffer_, nav, lineNumber, kind, counters_, place_);
     buffer_ += '\n';
     ++written_;
     if (buffer_.size() >= kFlushBytes)

@@ -3,21 +3,31 @@
 #include "nmea/fix_hooks.h"
 #include "nmea/nav_state.h"
 #include "nmea/odometer_counters.h"
+#include "places/place_lookup.h"
 
+#include <QStringList>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace rovan {
 
 // Prints one JSON object per line each time the instrument would be redrawn:
 // {"line":N,"type":"GGA","utc":"hh:mm:ss","lat":[d,m,s],"lon":[d,m,s],"alt":x,
-//  "speed":x,"course":x,"key":"...","trip":x,"total":x}
-// Numbers are written in their shortest exact form with "." as the decimal point.
+//  "speed":x,"course":x,"key":"...","trip":x,"total":x,"place":"..."|null}
+// Numbers are written in their shortest exact form with "." as the decimal point. "place"
+// is the name of the stored place the last RMC sentence recognised, as the position dialog
+// would show it, else null.
 class JsonFixWriter : public FixHooks {
 public:
     JsonFixWriter(const OdometerCounters& counters, std::FILE* out);
     ~JsonFixWriter() override;
 
+    // The stored places to recognise on every RMC sentence (none by default). The list
+    // must outlive the writer.
+    void setPlaces(const QStringList* places) { places_ = places; }
+
+    void rmcHandled(NavState& nav) override;
     void redraw(const NavState& nav, long lineNumber, FixSentence kind) override;
 
     // Writes what is buffered; returns false when the output failed.
@@ -29,10 +39,9 @@ private:
     std::FILE* out_;
     std::string buffer_;
     long written_ = 0;
+    const QStringList* places_ = nullptr;
+    PlaceRecognizer recognizer_;
+    std::optional<std::string> place_; // UTF-8 name of the place the last RMC recognised
 };
-
-// Formats one redraw as the JSON object above (without the line end).
-std::string fixJson(const NavState& nav, long lineNumber, FixSentence kind,
-                    const OdometerCounters& counters);
 
 } // namespace rovan

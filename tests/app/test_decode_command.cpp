@@ -1,10 +1,9 @@
 #include "app/decode_command.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <random>
 #include <sstream>
@@ -33,11 +32,12 @@ std::string readAll(std::FILE* f) {
     return s;
 }
 
-DecodeResult decode(const std::string& path, long blockSize = 140) {
+DecodeResult decode(const std::string& path, long blockSize = 140, std::string dataDir = {}) {
     rovan::Options o;
     o.decode = true;
     o.input = path;
     o.blockSize = blockSize;
+    o.dataDir = std::move(dataDir);
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
     DecodeResult r;
@@ -54,8 +54,8 @@ DecodeResult decode(const std::string& path, long blockSize = 140) {
 class TempDir {
 public:
     TempDir() {
-        path_ = fs::temp_directory_path() / ("rovan-cli-" + std::to_string(::getpid()) + "-" +
-                                             std::to_string(counter_++));
+        path_ = fs::temp_directory_path() /
+                ("rovan-cli-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
         fs::create_directories(path_);
     }
     ~TempDir() { fs::remove_all(path_); }
@@ -91,10 +91,10 @@ TEST(DecodeCommand, PrintsOneExactObjectPerRedraw) {
     ASSERT_EQ(r.lines.size(), 2u);
     EXPECT_EQ(r.lines[0], R"({"line":1,"type":"GGA","utc":"12:00:00","lat":[47,30,15],)"
                           R"("lon":[11,5,50],"alt":512.3,"speed":0,"course":0,"key":"",)"
-                          R"("trip":0,"total":0})");
+                          R"("trip":0,"total":0,"place":null})");
     EXPECT_EQ(r.lines[1], R"({"line":2,"type":"RMC","utc":"12:00:00","lat":[47,30,15],)"
                           R"("lon":[11,5,50],"alt":512.3,"speed":18.5,"course":90,)"
-                          R"("key":"475025-110917","trip":0.005,"total":0.005})");
+                          R"("key":"475025-110917","trip":0.005,"total":0.005,"place":null})");
     // In one block only the last line redraws.
     auto whole = decode(path, 4096);
     ASSERT_EQ(whole.lines.size(), 1u);
@@ -181,4 +181,37 @@ TEST(DecodeCommand, ProgramReadsStandardInputAndAnswersHelpAndVersion) {
     EXPECT_EQ(version.rfind("rovan ", 0), 0u);
     EXPECT_EQ(std::system((bin + " --help > /dev/null").c_str()), 0);
     EXPECT_NE(std::system((bin + " --no-such-option 2> /dev/null").c_str()), 0);
+}
+
+TEST(DecodeCommand, NamesTheStoredPlaceTheLastRmcRecognised) {
+    TempDir dir;
+    // Written as the Windows program wrote it: Windows-1252, CR LF, a line without "###".
+    dir.write("orte.rvn", "475025-110917=B\xe4"
+                          "ckerei \"Zur Post\"###90\r\n"
+                          "999999-99999=Nirgends\r\n");
+    const std::string gga =
+        "$GPGGA,120000,4730.2500,N,01105.8333,E,1,07,1.2,512.3,M,47.0,M,,*4A\r\n";
+    const std::string rmc =
+        "$GPRMC,120000,A,4730.2500,N,01105.8333,E,10.0,90.0,010106,,*19\r\n";
+    const std::string elsewhere =
+        "$GPGGA,120001,4830.2500,N,01105.8333,E,1,07,1.2,512.3,M,47.0,M,,*44\r\n";
+    std::string path = dir.write("drive.nmea", gga + rmc + gga + elsewhere + rmc);
+    auto r = decode(path, 1, dir.path().string());
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 5u);
+    // The umlaut comes out as UTF-8, the quotes escaped.
+    const std::string bakery = R"("B)" "\xc3\xa4" R"(ckerei \"Zur Post\"")";
+    const std::vector<std::string> expected = {
+        "null", // GGA before any RMC
+        bakery, // the RMC on the stored spot
+        bakery, // GGAs still show what the last RMC found
+        bakery,
+        "null", // the next RMC is elsewhere
+    };
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const std::string& l = r.lines[i];
+        auto at = l.find("\"place\":");
+        ASSERT_NE(at, std::string::npos) << l;
+        EXPECT_EQ(l.substr(at + 8, l.size() - at - 9), expected[i]) << "object " << i;
+    }
 }
