@@ -357,6 +357,9 @@ void TForm1::RedrawInstrument() {
     Gauge1_->setPercent(ring.percent());
     Gauge1_->setVisible(ring.visible());
     PaintBox1_->showImage(&face_.image());
+    // The dial now covers the waiting text for good (the face is always repainted from its
+    // image); a hidden label costs nothing at each repaint.
+    Label1_->hide();
 
     // TODO(speed warning): above tempoLimit_ with tempoOn_, beep at once and start Timer3_;
     // otherwise stop it.

@@ -371,6 +371,7 @@ TEST_F(MainWindowTest, ABlockThroughTheClusterHandlerReachesFaceOdometerAndChart
     ASSERT_NE(trip, nullptr);
     ASSERT_NE(total, nullptr);
     const QImage before = form().PaintBox1().grab().toImage();
+    EXPECT_FALSE(form().Label1().isHidden()) << "the waiting text until the first fix";
 
     // Three RMC sentences in one block: three counter steps, three samples, one redraw.
     receive(gga(0) + rmc(0) + gga(1) + rmc(1) + gga(2) + rmc(2));
@@ -389,7 +390,7 @@ TEST_F(MainWindowTest, ABlockThroughTheClusterHandlerReachesFaceOdometerAndChart
     EXPECT_NE(shown, before);
     EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32).pixel(90, 90),
               face.convertToFormat(QImage::Format_RGB32).pixel(90, 90));
-    EXPECT_FALSE(form().Label1().isHidden()) << "the label stays behind the face";
+    EXPECT_TRUE(form().Label1().isHidden()) << "the dial covers the waiting text";
 
     // A block whose last line is not a fix feeds the chart but redraws nothing.
     receive(gga(3) + rmc(3) + kGsa);
