@@ -48,6 +48,7 @@ unset ROVAN_TRACE_STARTUP
 start_rovan() {
     rm -rf "$work/run"
     mkdir -p "$work/run"
+    : >"$work/run/stderr"
     "$rovan" "$@" --config "$work/run/rovan.ini" --data-dir "$work/run/data" 2>"$work/run/stderr" &
     rovan_pid=$!
 }
