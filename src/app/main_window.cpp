@@ -79,6 +79,9 @@ TForm1::TForm1(MainWindowSetup setup, QWidget* parent)
 
 TForm1::~TForm1() {
     FormDestroy();
+    // The component goes with the window, before the decoder and the face it feeds.
+    delete SerialPort1_;
+    SerialPort1_ = nullptr;
 }
 
 void TForm1::setUpSerialPort() {
@@ -199,10 +202,8 @@ void TForm1::FormCreate() {
 
     // 12. The face geometry follows from the paint box (InstrumentFace, 180 x 180).
 
-    // 13. Resume the playlist where it stopped at the last close.
-    if (!mmPlay_.isEmpty())
-        playlist_.PlayList(playlist_.resumePosition());
-
+    // 13. Resume the playlist where it stopped at the last close; a file that cannot be
+    // played, or a list that cannot be rewritten, is shown in a message box.
     connect(&playlist_, &PlaylistController::playbackFailed, this,
             [this](const QString& fileName, const QString& errorText) {
                 showError(QStringLiteral("Die Datei %1 kann nicht abgespielt werden:\n%2")
@@ -210,6 +211,9 @@ void TForm1::FormCreate() {
             });
     connect(&playlist_, &PlaylistController::listWriteFailed, this,
             [this](const QString& message) { showError(message); });
+
+    if (!mmPlay_.isEmpty())
+        playlist_.PlayList(playlist_.resumePosition());
 
     Timer1_.start();
 
@@ -504,7 +508,7 @@ void TForm1::FormDestroy() {
 }
 
 QMessageBox* TForm1::showError(const QString& text) {
-    auto* box = new QMessageBox(QMessageBox::Critical, windowTitle(), text, QMessageBox::Ok);
+    auto* box = new QMessageBox(QMessageBox::Critical, windowTitle(), text, QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("ErrorBox"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowFlag(Qt::WindowStaysOnTopHint);

@@ -3,6 +3,7 @@
 // through the cluster handler to the face, the odometer and the chart, errors shown in
 // message boxes, and closing while the worker waits in a hand-over.
 
+#include "../places/test_media_fixture.h"
 #include "app/about_box.h"
 #include "app/altitude_gauge.h"
 #include "app/face_paint_box.h"
@@ -22,6 +23,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLocale>
@@ -499,6 +501,30 @@ TEST_F(MainWindowTest, AnUnusableDataFolderIsReportedOnceAndTheInstrumentRuns) {
     receive(gga(0) + rmc(0) + gga(1) + rmc(1));
     EXPECT_TRUE(waitUntil([&] { return redrawn.count() >= 1; }));
     EXPECT_TRUE(quit());
+}
+
+TEST_F(MainWindowTest, ThePlaylistResumesItsFirstTrackWhereTheLastCloseLeftIt) {
+    ASSERT_TRUE(QDir().mkpath(dataPath));
+    const QString track = dir.filePath(QStringLiteral("track.wav"));
+    test::writeWav(track, 20000);
+    const QByteArray list = track.toLatin1() + "\r\n";
+    test::writeBytes(QDir(dataPath).filePath(QStringLiteral("liste.txt")), list);
+    Settings s = firstStartSettings();
+    s.resumePosition = QStringLiteral("5000");
+    storeSettings(s);
+
+    start();
+    EXPECT_TRUE(form().playlist().isSampling()) << "Timer2 runs";
+    EXPECT_EQ(form().MediaPlayer1().fileName(), track);
+    ASSERT_TRUE(waitUntil([&] { return form().MediaPlayer1().mode() == MediaMode::Playing; }));
+    EXPECT_GE(form().MediaPlayer1().position(), 5000) << "resumed, not from the start";
+    EXPECT_EQ(form().mmPlay().lines(), QStringList{track});
+
+    ASSERT_TRUE(quit());
+    QFile written(QDir(dataPath).filePath(QStringLiteral("liste.txt")));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), list) << "loading does not rewrite the list";
+    EXPECT_GE(stored().resumePosition.toLongLong(), 5000);
 }
 
 // The worker hands each block over and waits until this thread has run it. Closing or
