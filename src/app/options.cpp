@@ -100,7 +100,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     if (o.decode && o.demo)
         return fail("--demo shows the window; decode the drive with --decode FILE");
     if (o.decode && sources == 0)
-        o.input = "-";
+        o.input.push_back('-'); // the input is empty here; "= \"-\"" trips a false GCC 12 warning
     return result;
 }
 
