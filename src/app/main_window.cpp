@@ -3,14 +3,18 @@
 #include "app/about_box.h"
 #include "app/altitude_gauge.h"
 #include "app/face_paint_box.h"
+#include "app/gps_port.h"
 #include "app/odometer_dialog.h"
 #include "app/screen_placement.h"
 #include "app/serial_devices.h"
+#include "app/touch_menu.h"
 #include "app/version_message_box.h"
 #include "app/window_transparency.h"
 #include "display/host_queries.h"
+#include "display/tempo_dialog.h"
 #include "display/tfm_test.h"
 #include "nmea/log_window.h"
+#include "places/media_dialog.h"
 #include "places/media_drive.h"
 #include "serial/serial_port.h"
 
@@ -31,11 +35,6 @@ namespace rovan {
 
 namespace {
 
-// The serial values of the instrument window (the rest keep the component's defaults).
-constexpr uint32_t kBaudRate = 4800;
-constexpr uint32_t kCharDelayUs = 2300;
-constexpr uint16_t kClusterSize = 140;
-constexpr uint8_t kErrorNoise = 255;
 const QString kInitialPort = QStringLiteral("COM5");
 
 constexpr int kBuiltInPorts = 8; // "Com1" ... "Com8"
@@ -59,7 +58,28 @@ QString menuCaption(const QString& portName) {
     return caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
+// Shows a window that is shown without being modal, or brings it to the front again.
+void bringUp(QWidget& window) {
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
 } // namespace
+
+void ErrorRun::attempt() {
+    if (attemptOpen_)
+        succeeded();
+    attemptOpen_ = true;
+}
+
+bool ErrorRun::failed(const QString& message) {
+    attemptOpen_ = false;
+    if (message == shown_)
+        return false;
+    shown_ = message;
+    return true;
+}
 
 TForm1::TForm1(MainWindowSetup setup, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool),
@@ -69,7 +89,8 @@ TForm1::TForm1(MainWindowSetup setup, QWidget* parent)
       intake_(nav_, counters_, *this), decimalSeparator_(systemDecimalSeparator()),
       mmOrte_(QDir(dataDir_.path).filePath(kPlacesFile)),
       mmPlay_(QDir(dataDir_.path).filePath(kPlaylistFile)), MediaPlayer1_(setup_.media),
-      playlist_(mmPlay_, MediaPlayer1_) {
+      playlist_(mmPlay_, MediaPlayer1_),
+      beeper_(setup_.beeper ? std::move(setup_.beeper) : std::make_unique<SystemBeeper>()) {
     setWindowTitle(QStringLiteral("ROVAN"));
     setUpSerialPort();
     buildControls();
@@ -88,11 +109,7 @@ void TForm1::setUpSerialPort() {
     SerialPort1_ = new TSerialPort(this, std::move(setup_.serialBackend));
     SerialPort1_->setObjectName(QStringLiteral("SerialPort1"));
     SerialPort1_->setCommPort(kInitialPort);
-    SerialPort1_->setBaudRate(kBaudRate);
-    SerialPort1_->setRTOCharDelayTime(kCharDelayUs);
-    SerialPort1_->setClusterSize(kClusterSize);
-    SerialPort1_->setWTOCharDelayTime(kCharDelayUs);
-    SerialPort1_->setErrorNoise(kErrorNoise);
+    configureGpsPort(*SerialPort1_);
     connect(SerialPort1_, &TSerialPort::OnRxClusterEvent, this, &TForm1::SerialPort1RxClusterEvent);
 }
 
@@ -206,11 +223,13 @@ void TForm1::FormCreate() {
     // played, or a list that cannot be rewritten, is shown in a message box.
     connect(&playlist_, &PlaylistController::playbackFailed, this,
             [this](const QString& fileName, const QString& errorText) {
-                showError(QStringLiteral("Die Datei %1 kann nicht abgespielt werden:\n%2")
-                              .arg(QDir::toNativeSeparators(fileName), errorText));
+                showFailure(playbackErrors_,
+                            QStringLiteral("Die Datei %1 kann nicht abgespielt werden:\n%2")
+                                .arg(QDir::toNativeSeparators(fileName), errorText));
             });
+    connect(&MediaPlayer1_, &MediaPlayer::opened, this, [this] { playbackErrors_.succeeded(); });
     connect(&playlist_, &PlaylistController::listWriteFailed, this,
-            [this](const QString& message) { showError(message); });
+            [this](const QString& message) { showFailure(playlistErrors_, message); });
 
     if (!mmPlay_.isEmpty())
         playlist_.PlayList(playlist_.resumePosition());
@@ -311,6 +330,32 @@ void TForm1::attachLog(TProtokoll& log) {
     log_ = &log;
 }
 
+void TForm1::attachTouchMenu(TDlgMenu& menu) {
+    menu_ = &menu;
+    connect(&menu, &TDlgMenu::placesWriteFailed, this,
+            [this](const QString& message) { showFailure(placesErrors_, message); });
+}
+
+void TForm1::attachPositionDialog(TDlgPosi& dialog) {
+    placeWatch_.emplace(mmOrte_, dialog);
+    connect(&dialog, &TDlgPosi::placesWriteFailed, this,
+            [this](const QString& message) { showFailure(placesErrors_, message); });
+}
+
+void TForm1::attachMediaDialog(TDLGMM& dialog) {
+    mediaDialog_ = &dialog;
+    connect(&dialog, &TDLGMM::listWriteFailed, this,
+            [this](const QString& message) { showFailure(playlistErrors_, message); });
+}
+
+void TForm1::attachTempo(TfmTempo& tempo) {
+    tempo_ = &tempo;
+    connect(&tempo, &TfmTempo::tempoChanged, this, [this](int limit, bool on) {
+        tempoLimit_ = limit;
+        tempoOn_ = on;
+    });
+}
+
 bool TForm1::nmeaLogEnabled() const {
     return log_ != nullptr && log_->isLogging();
 }
@@ -337,8 +382,8 @@ void TForm1::odometerAdvanced(const OdometerCounters& /*counters*/) {
 void TForm1::rmcHandled(NavState& nav) {
     if (chart_ != nullptr)
         chart_->AddLine(nav.altitudeM, nav.speedKmh, nav.courseDeg);
-    // TODO(position dialog): look nav.positionKey up in mmOrte_ here and show TDlgPosi on a
-    // match (setting nav.matchedPlaceKey), or enable its close button when none matches.
+    if (placeWatch_)
+        placeWatch_->rmcHandled(nav);
 }
 
 void TForm1::redraw(const NavState& /*nav*/, long /*lineNumber*/, FixSentence /*kind*/) {
@@ -356,6 +401,9 @@ void TForm1::RedrawInstrument() {
     inputs.decimalSeparator = decimalSeparator_;
     inputs.daylightSaving = daylightSavingNow();
     face_.RedrawInstrument(nav_, inputs);
+    // Over the limit: a beep at once and then every two seconds; at or below it, or with
+    // the warning off, silence.
+    switchWarningBeep(Timer3_, *beeper_, face_.warningBeepWanted());
 
     const AltitudeRing& ring = face_.altitudeRing();
     Gauge1_->setPercent(ring.percent());
@@ -364,9 +412,6 @@ void TForm1::RedrawInstrument() {
     // The dial now covers the waiting text for good (the face is always repainted from its
     // image); a hidden label costs nothing at each repaint.
     Label1_->hide();
-
-    // TODO(speed warning): above tempoLimit_ with tempoOn_, beep at once and start Timer3_;
-    // otherwise stop it.
 
     KeepOnTop();
     emit instrumentRedrawn();
@@ -395,8 +440,32 @@ QPoint TForm1::popupMenuPosition() const {
 }
 
 void TForm1::openTouchMenu() {
-    // TODO(touch menu): give TDlgMenu the position key and course text of nav_, show it
-    // modally and act on its menuChoice.
+    if (menu_ == nullptr)
+        return;
+    const MenuInputs inputs = menuInputs(nav_, decimalSeparator_);
+    switch (menu_->open(inputs.key, inputs.courseText)) {
+    case TDlgMenu::kOdometer:
+        if (odometer_ != nullptr)
+            bringUp(*odometer_);
+        break;
+    case TDlgMenu::kChart:
+        if (chart_ != nullptr)
+            bringUp(*chart_);
+        break;
+    case TDlgMenu::kMultimedia:
+        setMmDialogShown(true);
+        if (mediaDialog_ != nullptr)
+            mediaDialog_->showFromMenu();
+        break;
+    case TDlgMenu::kTempo:
+        if (tempo_ != nullptr) {
+            tempo_->setTempo(tempoLimit_, tempoOn_);
+            bringUp(*tempo_);
+        }
+        break;
+    default: // "Zurück", or a place saved: nothing more
+        break;
+    }
 }
 
 void TForm1::Timer1Timer() {
@@ -407,7 +476,7 @@ void TForm1::Timer1Timer() {
 }
 
 void TForm1::Timer3Timer() {
-    // TODO(speed warning): one default beep per tick.
+    beeper_->beep();
 }
 
 void TForm1::Info1Click() {
@@ -472,11 +541,15 @@ void TForm1::checkPortItem() {
 }
 
 void TForm1::mmOrteChange() {
-    // The list has rewritten "orte.rvn" itself; nothing else follows a change.
+    // The list has rewritten "orte.rvn" itself; a failure is reported right after this.
+    placesErrors_.attempt();
 }
 
 void TForm1::mmPlayChange() {
-    // TODO(multimedia dialog): while mmDialogShown_, copy the playlist into TDLGMM's Memo1.
+    // The list has rewritten "liste.txt" itself; a failure is reported right after this.
+    playlistErrors_.attempt();
+    if (mmDialogShown_ && mediaDialog_ != nullptr)
+        mediaDialog_->copyPlaylist();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -505,6 +578,11 @@ bool TForm1::FormClose() {
 void TForm1::FormDestroy() {
     SerialPort1_->setActive(false);
     MediaPlayer1_.close();
+}
+
+void TForm1::showFailure(ErrorRun& run, const QString& text) {
+    if (run.failed(text))
+        showError(text);
 }
 
 QMessageBox* TForm1::showError(const QString& text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/beeper.h"
 #include "app/settings_store.h"
 #include "display/instrument_face.h"
 #include "nmea/fix_hooks.h"
@@ -10,6 +11,7 @@
 #include "places/line_list.h"
 #include "places/media_player.h"
 #include "places/playlist_controller.h"
+#include "places/position_dialog.h"
 #include "serial/serial_backend.h"
 
 #include <QString>
@@ -17,6 +19,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -30,6 +33,9 @@ namespace rovan {
 class AltitudeGauge;
 class FacePaintBox;
 class TDlgKM;
+class TDlgMenu;
+class TDLGMM;
+class TfmTempo;
 class TfmTest;
 class TInfoBox;
 class TProtokoll;
@@ -49,6 +55,25 @@ struct MainWindowSetup {
     MediaPlayerOptions media;
     // The serial back end; empty: POSIX terminal devices.
     std::unique_ptr<SerialBackend> serialBackend;
+    // The speed warning's beep; empty: the system's event sound (SystemBeeper).
+    std::unique_ptr<Beeper> beeper;
+};
+
+// Error boxes of one source that may fail over and over (a list file that cannot be
+// written, a track that cannot be played): a message is shown once per run of failures.
+// A success of the source, or another message, ends the run.
+class ErrorRun {
+public:
+    // An attempt of the source begins; the previous one worked if it reported no failure.
+    void attempt();
+    // The source worked.
+    void succeeded() { shown_.clear(); }
+    // A failure: true when `message` is to be shown, false when it is the one just shown.
+    bool failed(const QString& message);
+
+private:
+    QString shown_;
+    bool attemptOpen_ = false;
 };
 
 // The instrument window: small, round, borderless, semi-transparent and on top of all other
@@ -89,6 +114,14 @@ public:
     void attachInfoBox(TInfoBox& infoBox);
     // "Protokoll" opens the log window; while it is open the decoder logs into it.
     void attachLog(TProtokoll& log);
+    // A double click on the face opens the touch menu and acts on the button that closed it.
+    void attachTouchMenu(TDlgMenu& menu);
+    // Every RMC fix looks its position key up in the places list and drives this dialog.
+    void attachPositionDialog(TDlgPosi& dialog);
+    // The touch menu's "Multimedia"; its Memo1 follows the playlist once it has been shown.
+    void attachMediaDialog(TDLGMM& dialog);
+    // The touch menu's "Tempomat"; its changes reach the face at the next redraw.
+    void attachTempo(TfmTempo& tempo);
 
     // The waiting text of Label1 for `portName`: two lines on the face.
     static QString waitingText(const QString& portName);
@@ -110,6 +143,7 @@ public:
     bool nmeaLogEnabled() const;
     int transparencyPercent() const { return transparencyPercent_; }
     const QString& mediaDrive() const { return mediaDrive_; }
+    void setMediaDrive(const QString& drive) { mediaDrive_ = drive; }
     // The port name in use, and the one the close writes as "Com".
     QString portName() const;
     QString portNameToStore() const;
@@ -151,6 +185,7 @@ public:
     // Where the popup menu opens: near the lower right of the window, wherever the click was.
     QPoint popupMenuPosition() const;
     void Timer1Timer();
+    // One beep of the speed warning.
     void Timer3Timer();
     void Info1Click();
     void Protokoll1Click();
@@ -189,12 +224,15 @@ private:
     void applySettings(const Settings& settings);
     Settings settingsToStore() const;
     void checkPortItem();
-    // The second press of a double click: the touch menu.
+    // The second press of a double click: the touch menu, modal, with the position key and
+    // course of this moment; then the window its button leads to.
     void openTouchMenu();
     void mmOrteChange();
     void mmPlayChange();
     // A message box that does not block: the instrument keeps running behind it.
     QMessageBox* showError(const QString& text);
+    // showError, unless `run` has just shown the same message.
+    void showFailure(ErrorRun& run, const QString& text);
 
     MainWindowSetup setup_;
     SettingsStore store_;
@@ -217,6 +255,16 @@ private:
     TDlgKM* odometer_ = nullptr;
     TInfoBox* infoBox_ = nullptr;
     TProtokoll* log_ = nullptr;
+    TDlgMenu* menu_ = nullptr;
+    std::optional<PlaceWatch> placeWatch_;
+    TDLGMM* mediaDialog_ = nullptr;
+    TfmTempo* tempo_ = nullptr;
+    std::unique_ptr<Beeper> beeper_;
+
+    // "orte.rvn", "liste.txt" and playback: one box per run of the same failure.
+    ErrorRun placesErrors_;
+    ErrorRun playlistErrors_;
+    ErrorRun playbackErrors_;
 
     // Settings fields.
     int tempoLimit_ = 100;

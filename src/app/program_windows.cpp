@@ -3,8 +3,12 @@
 #include "app/about_box.h"
 #include "app/keyboard_dialog.h"
 #include "app/odometer_dialog.h"
+#include "app/touch_menu.h"
+#include "display/tempo_dialog.h"
 #include "display/tfm_test.h"
 #include "nmea/log_window.h"
+#include "places/media_dialog.h"
+#include "places/position_dialog.h"
 #include "serial/serial_port.h"
 
 namespace rovan {
@@ -23,20 +27,38 @@ ProgramWindows::ProgramWindows(MainWindowSetup setup)
     log_ = std::make_unique<TProtokoll>();
     form_->attachLog(*log_);
 
-    // TODO(touch menu): create TDlgMenu here; its creation switches the port on, and this
-    // line goes.
-    form_->SerialPort1().setActive(true);
+    // From here on GPS data flows: every window the per-fix steps reach exists already,
+    // and the ones created below are only shown by the user or by a recognised place.
+    TForm1& form = *form_;
+    menu_ =
+        std::make_unique<TDlgMenu>(form.mmOrte(), [&form] { form.SerialPort1().setActive(true); });
+    form.attachTouchMenu(*menu_);
 
     keyboard_ = std::make_unique<TDlgTast>();
+    menu_->attachKeyboard(*keyboard_);
 
-    // TODO(position dialog): create TDlgPosi here.
-    // TODO(multimedia dialog): create TDLGMM here.
-    // TODO(speed warning): create TfmTempo here.
+    positionDialog_ = std::make_unique<TDlgPosi>(form.mmOrte(), form.nav());
+    form.attachPositionDialog(*positionDialog_);
+
+    MediaDialogFields fields;
+    fields.mediaDrive = [&form] { return form.mediaDrive(); };
+    fields.setMediaDrive = [&form](const QString& drive) { form.setMediaDrive(drive); };
+    fields.setMmDialogShown = [&form](bool shown) { form.setMmDialogShown(shown); };
+    mediaDialog_ = std::make_unique<TDLGMM>(form.mmPlay(), form.MediaPlayer1(), form.playlist(),
+                                            std::move(fields));
+    form.attachMediaDialog(*mediaDialog_);
+
+    tempo_ = std::make_unique<TfmTempo>();
+    form.attachTempo(*tempo_);
 }
 
 ProgramWindows::~ProgramWindows() {
     form_->SerialPort1().setActive(false);
+    tempo_.reset();
+    mediaDialog_.reset();
+    positionDialog_.reset();
     keyboard_.reset();
+    menu_.reset();
     log_.reset();
     infoBox_.reset();
     odometer_.reset();

@@ -7,7 +7,11 @@
 namespace rovan {
 
 class TDlgKM;
+class TDlgMenu;
+class TDlgPosi;
 class TDlgTast;
+class TDLGMM;
+class TfmTempo;
 class TfmTest;
 class TInfoBox;
 class TProtokoll;
@@ -19,13 +23,14 @@ class TProtokoll;
 //   3. TDlgKM, the odometer (copies the stored total)
 //   4. TInfoBox, the about box (writes and registers its font)
 //   5. TProtokoll, the NMEA log
-//   6. TDlgMenu, the touch menu: switches the port on; until it exists this is done here
-//   7. TDlgTast, the on-screen keyboard
-//   8. TDlgPosi, the current-position dialog    -- joins later
-//   9. TDLGMM, the multimedia dialog            -- joins later
-//  10. TfmTempo, the speed-warning dialog       -- joins later
+//   6. TDlgMenu, the touch menu: switches the port on, so GPS data flows from here on
+//   7. TDlgTast, the on-screen keyboard (the menu names saved places on it)
+//   8. TDlgPosi, the current-position dialog (driven by the place lookup of every fix)
+//   9. TDLGMM, the multimedia dialog (reads the loop setting and the last media file)
+//  10. TfmTempo, the speed-warning dialog
 // All but the instrument stay hidden until something shows them. They live until the
-// program ends.
+// program ends and go in the reverse order, the instrument last: the multimedia dialog
+// clears the instrument's mmDialogShown as it goes.
 class ProgramWindows {
 public:
     explicit ProgramWindows(MainWindowSetup setup);
@@ -40,7 +45,11 @@ public:
     TDlgKM& odometer() { return *odometer_; }
     TInfoBox& infoBox() { return *infoBox_; }
     TProtokoll& log() { return *log_; }
+    TDlgMenu& menu() { return *menu_; }
     TDlgTast& keyboard() { return *keyboard_; }
+    TDlgPosi& positionDialog() { return *positionDialog_; }
+    TDLGMM& mediaDialog() { return *mediaDialog_; }
+    TfmTempo& tempo() { return *tempo_; }
 
 private:
     std::unique_ptr<TForm1> form_;
@@ -48,7 +57,11 @@ private:
     std::unique_ptr<TDlgKM> odometer_;
     std::unique_ptr<TInfoBox> infoBox_;
     std::unique_ptr<TProtokoll> log_;
+    std::unique_ptr<TDlgMenu> menu_;
     std::unique_ptr<TDlgTast> keyboard_;
+    std::unique_ptr<TDlgPosi> positionDialog_;
+    std::unique_ptr<TDLGMM> mediaDialog_;
+    std::unique_ptr<TfmTempo> tempo_;
 };
 
 } // namespace rovan

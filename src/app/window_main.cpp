@@ -1,6 +1,7 @@
 #include "app/window_main.h"
 
 #include "app/demo_recording.h"
+#include "app/gps_port.h"
 #include "app/program_windows.h"
 #include "app/signal_closer.h"
 #include "serial/replay_feeder.h"
@@ -102,8 +103,7 @@ int runWindow(const Options& options, int argc, char** argv) {
             return fail(
                 QStringLiteral("cannot open a pseudo-terminal: %1").arg(feeder.errorText()));
         setup.portOverride = feeder.slavePath();
-        replay.speed = options.speed;
-        replay.loop = options.demo;
+        replay = replayOptions(options);
         QObject::connect(&feeder, &ReplayFeeder::failed, [](const QString& errorText) {
             fail(QStringLiteral("replay stopped: %1").arg(errorText));
         });
