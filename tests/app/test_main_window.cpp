@@ -16,8 +16,8 @@
 #include "nmea/log_window.h"
 #include "qt_application.h"
 #include "qt_printers.h"
-#include "serial/fake_serial_backend.h"
 #include "serial/serial_port.h"
+#include "test_main_window_fixture.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -47,47 +47,7 @@ namespace {
 [[maybe_unused]] auto* const qtApp =
     ::testing::AddGlobalTestEnvironment(new rovan::test::QtApplication);
 
-// Runs the event loop until `done()` holds; false when it did not within the limit, which
-// only keeps a broken test from hanging.
-bool waitUntil(const std::function<bool()>& done, int limitMs = 20000) {
-    const QDeadlineTimer deadline(limitMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
-
-void processEventsFor(int ms) {
-    const QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-}
-
-// One sentence with its checksum and CR LF.
-std::string sentence(const std::string& body) {
-    unsigned sum = 0;
-    for (const char c : body)
-        sum ^= static_cast<unsigned char>(c);
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
-    return "$" + body + tail;
-}
-
-std::string gga(int second, const char* altitude = "250.0") {
-    return sentence("GPGGA,1200" + std::to_string(10 + second) +
-                    ".000,5118.7620,N,00928.7820,E,1,08,0.9," + altitude + ",M,47.6,M,,0000");
-}
-
-// 54.0 knots: 100 km/h, 28 m per sentence.
-std::string rmc(int second, const char* course = "90.0") {
-    return sentence("GPRMC,1200" + std::to_string(10 + second) +
-                    ".000,A,5118.7620,N,00928.7820,E,54.0," + course + ",140626,,,A");
-}
+using namespace test;
 
 const std::string kGsa = sentence("GPGSA,A,3,05,12,15,18,21,24,25,29,,,,,1.8,0.9,1.6");
 
@@ -100,96 +60,11 @@ bool isRed(QRgb pixel) {
     return qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60;
 }
 
-// Settings as a first start gives them.
-Settings firstStartSettings() {
-    Settings s;
-    s.left = 50;
-    s.top = 10;
-    s.transparencyPercent = 15;
-    s.comPort = QStringLiteral("Com5");
-    s.altitudeRing = false;
-    s.rotatingCompass = true;
-    s.storedTotalKm = 0.0;
-    s.lastMediaFile = QStringLiteral("C:\\");
-    s.loopPlaylist = false;
-    s.resumePosition = QStringLiteral("0");
-    s.tempoLimit = 100;
-    s.tempoOn = false;
-    return s;
-}
-
 const QStringList kTwelveNames = {
     QStringLiteral("Com"),     QStringLiteral("Endlos"),   QStringLiteral("Hoehenring"),
     QStringLiteral("IsTempo"), QStringLiteral("KmGes"),    QStringLiteral("Kompass"),
     QStringLiteral("Last"),    QStringLiteral("Lastposi"), QStringLiteral("Left"),
     QStringLiteral("Tempo"),   QStringLiteral("Top"),      QStringLiteral("Trans"),
-};
-
-class MainWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-
-    void TearDown() override {
-        for (QMessageBox* box : errorBoxes())
-            box->close();
-        windows.reset();
-    }
-
-    // Creates every window as the program does, with the port switched on, and shows the
-    // instrument.
-    void start(const QString& portOverride = {}) {
-        MainWindowSetup setup;
-        setup.configFile = configPath;
-        setup.dataDir = dataPath;
-        setup.portOverride = portOverride;
-        setup.media.audioOutput = QStringLiteral("null");
-        setup.media.videoOutput = QStringLiteral("null");
-        auto backend = std::make_unique<FakeSerialBackend>();
-        fake = backend.get();
-        setup.serialBackend = std::move(backend);
-        windows = std::make_unique<ProgramWindows>(std::move(setup));
-        form().show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
-    }
-
-    TForm1& form() { return windows->form(); }
-
-    void storeSettings(const Settings& settings) {
-        ASSERT_TRUE(SettingsStore(configPath).save(settings).ok);
-    }
-    Settings stored() const { return SettingsStore(configPath).load(); }
-
-    // "&Beenden"; true when the window closed.
-    bool quit() {
-        QSignalSpy closed(&form(), &TForm1::closed);
-        form().Beenden1().trigger();
-        return closed.count() == 1;
-    }
-
-    // Received bytes as one block (at least 140 bytes are read at once).
-    void receive(const std::string& bytes) {
-        ASSERT_GE(bytes.size(), 140u) << "smaller blocks wait for the line to go quiet";
-        fake->pushIncoming(bytes);
-    }
-
-    QAction* portItem(const char* name) { return form().Comport().findChild<QAction*>(name); }
-
-    static QList<QMessageBox*> errorBoxes() {
-        QList<QMessageBox*> boxes;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<QMessageBox*>(w);
-            if (box != nullptr && box->objectName() == QStringLiteral("ErrorBox") &&
-                box->isVisible())
-                boxes.append(box);
-        }
-        return boxes;
-    }
-
-    QTemporaryDir dir;
-    QString configPath = dir.filePath(QStringLiteral("rovan.ini"));
-    QString dataPath = dir.filePath(QStringLiteral("data"));
-    FakeSerialBackend* fake = nullptr;
-    std::unique_ptr<ProgramWindows> windows;
 };
 
 TEST_F(MainWindowTest, AFirstStartAppliesTheDefaultsAndTheCloseWritesAllTwelveValues) {
