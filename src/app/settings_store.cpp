@@ -1,8 +1,10 @@
 #include "app/settings_store.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QVariant>
 #include <QtEndian>
 #include <algorithm>
@@ -24,14 +26,27 @@ const QString kGroup = QStringLiteral("1.0");
 
 // How a value is kept in the file. Integers and booleans are written as decimal
 // integers (a boolean as 0 or 1, read as true when not 0); "KmGes" as 8 raw bytes, the
-// little-endian IEEE double, as the registry kept it.
+// little-endian IEEE double, as the registry kept it. A default that depends on the user's
+// folders is asked for when it is needed.
 template <class T> struct Field {
     T Settings::*member;
     T fallback;
+    T (*fallbackOf)() = nullptr;
+
+    T defaultValue() const { return fallbackOf != nullptr ? fallbackOf() : fallback; }
 };
 using AnyField = std::variant<Field<int>, Field<bool>, Field<double>, Field<QString>>;
 
 enum class Block { Window, Tempo };
+
+// "Last" of a first start: the multimedia dialog opens in the user's music folder, or in
+// the home folder when there is none.
+QString defaultMediaFolder() {
+    const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+    if (!music.isEmpty() && QDir(music).exists())
+        return music;
+    return QDir::homePath();
+}
 
 struct Entry {
     const char* key;
@@ -48,7 +63,7 @@ const Entry kEntries[] = {
     {"Hoehenring", Block::Window, Field<bool>{&Settings::altitudeRing, false}},
     {"Kompass", Block::Window, Field<bool>{&Settings::rotatingCompass, true}},
     {"KmGes", Block::Window, Field<double>{&Settings::storedTotalKm, 0.0}},
-    {"Last", Block::Window, Field<QString>{&Settings::lastMediaFile, QStringLiteral("C:\\")}},
+    {"Last", Block::Window, Field<QString>{&Settings::lastMediaFile, {}, &defaultMediaFolder}},
     {"Endlos", Block::Window, Field<bool>{&Settings::loopPlaylist, false}},
     {"Lastposi", Block::Window, Field<QString>{&Settings::resumePosition, QStringLiteral("0")}},
     {"Tempo", Block::Tempo, Field<int>{&Settings::tempoLimit, 100}},
@@ -140,7 +155,7 @@ QVariant storedValue(const Entry& e, const Settings& s) {
 void applyDefaults(Block block, Settings& s) {
     for (const Entry& e : kEntries) {
         if (e.block == block)
-            std::visit([&](const auto& f) { s.*f.member = f.fallback; }, e.field);
+            std::visit([&](const auto& f) { s.*f.member = f.defaultValue(); }, e.field);
     }
 }
 

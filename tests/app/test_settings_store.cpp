@@ -1,6 +1,9 @@
 #include "app/settings_store.h"
 #include "qt_printers.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -83,7 +86,8 @@ TEST_F(SettingsFile, FirstStartGivesTheDefaultsAndTheCloseWritesAllTwelve) {
     EXPECT_FALSE(s.altitudeRing);
     EXPECT_TRUE(s.rotatingCompass);
     EXPECT_EQ(s.storedTotalKm, 0.0);
-    EXPECT_EQ(s.lastMediaFile, QStringLiteral("C:\\"));
+    EXPECT_TRUE(QFileInfo(s.lastMediaFile).isAbsolute() && QFileInfo(s.lastMediaFile).isDir())
+        << "a folder of the user's: " << s.lastMediaFile.toStdString();
     EXPECT_FALSE(s.loopPlaylist);
     EXPECT_EQ(s.resumePosition, QStringLiteral("0"));
     EXPECT_EQ(s.tempoLimit, 100);
@@ -99,6 +103,56 @@ TEST_F(SettingsFile, FirstStartGivesTheDefaultsAndTheCloseWritesAllTwelve) {
     expected.sort();
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(store.load(), s);
+}
+
+// Sets an environment variable for the life of the object.
+class EnvironmentOverride {
+public:
+    EnvironmentOverride(const char* name, const QString& value)
+        : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name)) {
+        qputenv(name, value.toLocal8Bit());
+    }
+    ~EnvironmentOverride() {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+    EnvironmentOverride(const EnvironmentOverride&) = delete;
+    EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
+
+private:
+    const char* name_;
+    QByteArray old_;
+    bool had_;
+};
+
+// Without a stored "Last" the multimedia dialog opens in the user's music folder (as the
+// desktop names it), or at home when there is none.
+TEST_F(SettingsFile, FirstStartTakesTheMusicFolderElseHomeAsTheLastMediaFile) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const EnvironmentOverride homeVariable("HOME", home.path());
+    const EnvironmentOverride configVariable("XDG_CONFIG_HOME",
+                                             home.filePath(QStringLiteral(".config")));
+
+    EXPECT_EQ(store.load().lastMediaFile, QDir(home.path()).absolutePath()) << "no music folder";
+
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("Music")));
+    EXPECT_EQ(store.load().lastMediaFile, home.filePath(QStringLiteral("Music")));
+
+    // A German desktop names it "Musik" in user-dirs.dirs.
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral(".config")));
+    QFile dirs(home.filePath(QStringLiteral(".config/user-dirs.dirs")));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_MUSIC_DIR=\"$HOME/Musik\"\n");
+    dirs.close();
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("Musik")));
+    EXPECT_EQ(store.load().lastMediaFile, home.filePath(QStringLiteral("Musik")));
+
+    // A stored value is kept whatever the folders are.
+    ASSERT_TRUE(store.save(unusual()).ok);
+    EXPECT_EQ(store.load().lastMediaFile, unusual().lastMediaFile);
 }
 
 TEST_F(SettingsFile, RoundTripKeepsEveryValueExactly) {
