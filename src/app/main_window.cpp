@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -337,6 +338,7 @@ void TForm1::attachTouchMenu(TDlgMenu& menu) {
 }
 
 void TForm1::attachPositionDialog(TDlgPosi& dialog) {
+    positionDialog_ = &dialog;
     placeWatch_.emplace(mmOrte_, dialog);
     connect(&dialog, &TDlgPosi::placesWriteFailed, this,
             [this](const QString& message) { showFailure(placesErrors_, message); });
@@ -382,7 +384,7 @@ void TForm1::odometerAdvanced(const OdometerCounters& /*counters*/) {
 void TForm1::rmcHandled(NavState& nav) {
     if (chart_ != nullptr)
         chart_->AddLine(nav.altitudeM, nav.speedKmh, nav.courseDeg);
-    if (placeWatch_)
+    if (placeWatch_ && !(menu_ != nullptr && menu_->isVisible()))
         placeWatch_->rmcHandled(nav);
 }
 
@@ -418,9 +420,22 @@ void TForm1::RedrawInstrument() {
 }
 
 void TForm1::KeepOnTop() {
+    if (!isVisible())
+        return;
     // Raising a window does not activate it; the stays-on-top flag keeps it in the top band.
-    if (isVisible())
-        raise();
+    raise();
+    // Owned windows stay above their owner on other platforms; here the program's windows
+    // that belong above the instrument are raised again after it.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (window != this && window->isVisible() &&
+            window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            window->raise();
+    }
+    for (QWidget* window : {QApplication::activeModalWidget(), QApplication::activePopupWidget()}) {
+        if (window != nullptr && window != this)
+            window->raise();
+    }
 }
 
 void TForm1::PaintBox1MouseDown(Qt::MouseButtons buttons, bool doubleClick) {
@@ -443,7 +458,16 @@ void TForm1::openTouchMenu() {
     if (menu_ == nullptr)
         return;
     const MenuInputs inputs = menuInputs(nav_, decimalSeparator_);
-    switch (menu_->open(inputs.key, inputs.courseText)) {
+    // The current-position dialog steps aside while the menu is open, and the place lookup
+    // waits (rmcHandled), so that a place saved while standing on it does not come up over
+    // the menu. Afterwards it is back as it was; the next fix updates it.
+    const bool placeShown = positionDialog_ != nullptr && positionDialog_->isVisible();
+    if (placeShown)
+        positionDialog_->hide();
+    const int choice = menu_->open(inputs.key, inputs.courseText);
+    if (placeShown)
+        positionDialog_->show();
+    switch (choice) {
     case TDlgMenu::kOdometer:
         if (odometer_ != nullptr)
             bringUp(*odometer_);
@@ -592,6 +616,12 @@ QMessageBox* TForm1::showError(const QString& text) {
     box->setWindowFlag(Qt::WindowStaysOnTopHint);
     box->setWindowModality(Qt::ApplicationModal);
     box->show();
+    // Centred on the screen rather than over the small instrument in its corner.
+    if (const QScreen* s = screen()) {
+        QRect frame = box->frameGeometry();
+        frame.moveCenter(s->availableGeometry().center());
+        box->move(frame.topLeft());
+    }
     return box;
 }
 

@@ -116,7 +116,9 @@ public:
     void attachLog(TProtokoll& log);
     // A double click on the face opens the touch menu and acts on the button that closed it.
     void attachTouchMenu(TDlgMenu& menu);
-    // Every RMC fix looks its position key up in the places list and drives this dialog.
+    // Every RMC fix looks its position key up in the places list and drives this dialog,
+    // except while the touch menu is open: the dialog then steps aside (both are centred on
+    // the screen, and the modal menu would leave it unusable on top of the menu's buttons).
     void attachPositionDialog(TDlgPosi& dialog);
     // The touch menu's "Multimedia"; its Memo1 follows the playlist once it has been shown.
     void attachMediaDialog(TDLGMM& dialog);
@@ -177,7 +179,10 @@ public:
     void SerialPort1RxClusterEvent(QObject* Sender);
     // The whole face from the navigation state, the ring, then on top again.
     void RedrawInstrument();
-    // To the top of the topmost windows without moving or activating it.
+    // To the top of the topmost windows without moving or activating it. The program's
+    // windows that belong above it come up again after it: those that stay on top
+    // themselves (current-position dialog, about box, error boxes), then a modal window or
+    // an open popup menu.
     void KeepOnTop();
     // A press on the face: right button opens the popup menu, the second press of a double
     // click opens the touch menu, otherwise the left button drags the window.
@@ -256,6 +261,7 @@ private:
     TInfoBox* infoBox_ = nullptr;
     TProtokoll* log_ = nullptr;
     TDlgMenu* menu_ = nullptr;
+    TDlgPosi* positionDialog_ = nullptr;
     std::optional<PlaceWatch> placeWatch_;
     TDLGMM* mediaDialog_ = nullptr;
     TfmTempo* tempo_ = nullptr;

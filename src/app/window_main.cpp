@@ -111,7 +111,10 @@ int runWindow(const Options& options, int argc, char** argv) {
 
     ProgramWindows windows(std::move(setup));
     TForm1& form = windows.form();
-    QObject::connect(&form, &TForm1::closed, &app, &QCoreApplication::quit);
+    // Closing the instrument ends the program at once, whatever else is open. (quit() would
+    // first ask every window to close, and the current-position dialog refuses while the
+    // car stands on a stored place.)
+    QObject::connect(&form, &TForm1::closed, &app, [] { QCoreApplication::exit(0); });
     instrument = &form;
 
     StartupTrace trace;

@@ -19,11 +19,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 #include <utility>
@@ -168,17 +173,21 @@ TEST_F(MainWindowTools, ADoubleClickOpensTheTouchMenuAndEachButtonItsWindow) {
 }
 
 // A place saved through the menu and the keyboard at the spot of the last fix; the next
-// fix on that spot shows it in the current-position dialog, which cannot be closed until a
-// fix elsewhere arrives.
+// fix on that spot after the menu has closed shows it in the current-position dialog, which
+// cannot be closed until a fix elsewhere arrives. While the menu is open the dialog stays
+// out of its way.
 TEST_F(MainWindowTools, APlaceSavedThroughTheMenuIsRecognisedByTheNextFixOnThatSpot) {
     start();
     receiveAndRedraw(gga(0) + rmc(0, "123.5"));
     const QString key = QString::fromStdString(form().nav().positionKey);
     ASSERT_NE(key, QStringLiteral("0-0"));
+    TDlgPosi& dialog = windows->positionDialog();
 
-    doubleClickFace([this] {
+    doubleClickFace([&] {
         saveT();
         EXPECT_TRUE(menu().isVisible()) << "saving leaves the menu open";
+        receiveAndRedraw(gga(1) + rmc(1)); // still standing on the new place
+        EXPECT_FALSE(dialog.isVisible()) << "not over the open menu";
         click(menu(), "SpeedButton2");
     });
     EXPECT_EQ(menu().key(), key);
@@ -187,18 +196,27 @@ TEST_F(MainWindowTools, APlaceSavedThroughTheMenuIsRecognisedByTheNextFixOnThatS
     ASSERT_EQ(form().mmOrte().lines(), QStringList{key + QStringLiteral("=T###") + course});
     for (const auto& [name, window] : tools())
         EXPECT_FALSE(window->isVisible()) << name;
-    EXPECT_FALSE(windows->positionDialog().isVisible()) << "only a fix shows it";
+    EXPECT_FALSE(dialog.isVisible()) << "only a fix after the menu shows it";
 
-    TDlgPosi& dialog = windows->positionDialog();
     QPushButton* close = buttonOf(dialog, "Button1");
     ASSERT_NE(close, nullptr);
-    receiveAndRedraw(gga(1) + rmc(1));
-    ASSERT_TRUE(waitUntil([&] { return dialog.isVisible(); }));
+    receiveAndRedraw(gga(2) + rmc(2));
+    ASSERT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("T"));
     EXPECT_FALSE(close->isEnabled()) << "standing on the place";
     EXPECT_EQ(form().nav().matchedPlaceKey, key.toStdString());
 
-    receiveAndRedraw(gga(2, "250.0", kElsewhere) + rmc(2, "90.0", "54.0", kElsewhere));
+    // Opened again on the place: the dialog steps aside for the menu and is back after it.
+    doubleClickFace([&] {
+        EXPECT_FALSE(dialog.isVisible());
+        receiveAndRedraw(gga(3) + rmc(3));
+        EXPECT_FALSE(dialog.isVisible());
+        click(menu(), "SpeedButton2");
+    });
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(close->isEnabled());
+
+    receiveAndRedraw(gga(4, "250.0", kElsewhere) + rmc(4, "90.0", "54.0", kElsewhere));
     EXPECT_TRUE(close->isEnabled()) << "moved on";
     EXPECT_TRUE(dialog.isVisible()) << "the driver closes it";
     QTest::mouseClick(close, Qt::LeftButton);
@@ -281,6 +299,11 @@ TEST_F(MainWindowTools, AFailingListWriteIsShownOncePerRunOfFailures) {
     doubleClickFace([this] {
         breakDataFolder();
         saveT();
+        processEventsFor(50);
+        ASSERT_EQ(errorBoxes().size(), 1);
+        // On the middle of the screen, not over the instrument in its corner.
+        const QPoint middle = form().screen()->availableGeometry().center();
+        EXPECT_LE((errorBoxes().front()->frameGeometry().center() - middle).manhattanLength(), 2);
         EXPECT_EQ(takeErrorBoxes(), 1);
         saveT();
         EXPECT_EQ(takeErrorBoxes(), 0) << "the same failure again";
@@ -340,6 +363,63 @@ TEST_F(MainWindowTools, ATrackThatCannotBePlayedIsShownOnceUntilATrackOpens) {
     playlist.PlayList(QStringLiteral("0"));
     EXPECT_TRUE(waitUntil([] { return !errorBoxes().isEmpty(); })) << "a new run";
     EXPECT_EQ(takeErrorBoxes(), 1);
+}
+
+// The real program, standing on a stored place: the current-position dialog is up and
+// refuses to close, yet SIGTERM (like "&Beenden") ends the program with the settings written.
+TEST(ProgramEnd, TheProgramEndsWhileTheCurrentPositionDialogCannotBeClosed) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString recording = dir.filePath(QStringLiteral("standing.nmea"));
+    {
+        QFile file(recording);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (int second = 0; second < 5; ++second)
+            file.write(QByteArray::fromStdString(gga(second) + rmc(second, "90.0", "0.0")));
+    }
+    // The place's key as the decoder makes it.
+    QProcess decode;
+    decode.start(QStringLiteral(ROVAN_BINARY), {QStringLiteral("--decode"), recording});
+    ASSERT_TRUE(decode.waitForFinished(20000));
+    const QList<QByteArray> lines = decode.readAllStandardOutput().trimmed().split('\n');
+    const QString key = QJsonDocument::fromJson(lines.last()).object()["key"].toString();
+    ASSERT_FALSE(key.isEmpty());
+    const QString data = dir.filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(data));
+    {
+        QFile places(QDir(data).filePath(QStringLiteral("orte.rvn")));
+        ASSERT_TRUE(places.open(QIODevice::WriteOnly));
+        places.write((key + QStringLiteral("=Hof###90\r\n")).toLatin1());
+    }
+
+    const QString config = dir.filePath(QStringLiteral("rovan.ini"));
+    QProcess rovan;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ROVAN_TRACE_STARTUP"), QStringLiteral("1"));
+    rovan.setProcessEnvironment(env);
+    rovan.start(QStringLiteral(ROVAN_BINARY),
+                {QStringLiteral("--replay"), recording, QStringLiteral("--speed"),
+                 QStringLiteral("max"), QStringLiteral("--config"), config,
+                 QStringLiteral("--data-dir"), data});
+    ASSERT_TRUE(rovan.waitForStarted(20000));
+    QByteArray errors;
+    ASSERT_TRUE(waitUntil([&] {
+        rovan.waitForReadyRead(10);
+        errors += rovan.readAllStandardError();
+        return errors.contains("window shown");
+    })) << errors.toStdString();
+    processEventsFor(1500); // the recording arrives and the dialog comes up
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(rovan.processId()), SIGTERM), 0);
+    const bool ended = rovan.waitForFinished(20000);
+    if (!ended) {
+        rovan.kill();
+        rovan.waitForFinished(5000);
+    }
+    ASSERT_TRUE(ended) << "still running";
+    EXPECT_EQ(rovan.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(rovan.exitCode(), 0);
+    EXPECT_TRUE(QFile::exists(config)) << "settings written at close";
 }
 
 } // namespace
