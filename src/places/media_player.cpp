@@ -1,12 +1,13 @@
 #include "places/media_player.h"
 
+#include "places/mpv_library.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <clocale>
 #include <cmath>
-#include <mpv/client.h>
 
 namespace rovan {
 
@@ -34,16 +35,10 @@ std::int64_t entryIdOf(const mpv_node& result) {
     return 0;
 }
 
-QString errorText(int error) {
-    return QString::fromUtf8(mpv_error_string(error));
-}
-
 } // namespace
 
 MediaPlayer::MediaPlayer(MediaPlayerOptions options, QObject* parent)
-    : QObject(parent), options_(std::move(options)) {
-    ensureHandle();
-}
+    : QObject(parent), options_(std::move(options)) {}
 
 MediaPlayer::~MediaPlayer() {
     destroyHandle();
@@ -56,16 +51,26 @@ void MediaPlayer::wakeUp(void* player) {
         QMetaObject::invokeMethod(self, &MediaPlayer::drainEvents, Qt::QueuedConnection);
 }
 
-int MediaPlayer::ensureHandle() {
+QString MediaPlayer::errorText(int error) const {
+    return QString::fromUtf8(mpv_->errorString(error));
+}
+
+QString MediaPlayer::ensureHandle() {
     if (handle_ != nullptr)
-        return 0;
+        return {};
+    if (mpv_ == nullptr) {
+        QString failure;
+        mpv_ = MpvLibrary::load(options_.library, failure);
+        if (mpv_ == nullptr)
+            return failure;
+    }
     // libmpv reads and writes numbers with the C library and refuses to start unless the
     // C library's number format is the plain "C" one; the application object has set
     // the user's locale (with a decimal comma in Germany).
     std::setlocale(LC_NUMERIC, "C");
-    mpv_handle* handle = mpv_create();
+    mpv_handle* handle = mpv_->create();
     if (handle == nullptr)
-        return MPV_ERROR_NOMEM;
+        return errorText(MPV_ERROR_NOMEM);
 
     QList<std::pair<QByteArray, QByteArray>> settings = {
         {"idle", "yes"},                  // stay alive between files
@@ -84,38 +89,37 @@ int MediaPlayer::ensureHandle() {
 
     int status = 0;
     for (const auto& [name, value] : settings) {
-        status = mpv_set_option_string(handle, name.constData(), value.constData());
+        status = mpv_->setOptionString(handle, name.constData(), value.constData());
         if (status < 0)
             break;
     }
     if (status >= 0)
-        status = mpv_initialize(handle);
+        status = mpv_->initialize(handle);
     if (status >= 0)
-        status = mpv_hook_add(handle, kOnLoadHook, "on_load", 0);
+        status = mpv_->hookAdd(handle, kOnLoadHook, "on_load", 0);
     if (status < 0) {
-        mpv_terminate_destroy(handle);
-        return status;
+        mpv_->terminateDestroy(handle);
+        return errorText(status);
     }
     handle_ = handle;
-    mpv_set_wakeup_callback(handle_, &MediaPlayer::wakeUp, this);
-    return 0;
+    mpv_->setWakeupCallback(handle_, &MediaPlayer::wakeUp, this);
+    return {};
 }
 
 void MediaPlayer::destroyHandle() {
     if (handle_ == nullptr)
         return;
     // After this returns no wake-up runs any more; queued drains die with this object.
-    mpv_set_wakeup_callback(handle_, nullptr, nullptr);
-    mpv_terminate_destroy(handle_);
+    mpv_->setWakeupCallback(handle_, nullptr, nullptr);
+    mpv_->terminateDestroy(handle_);
     handle_ = nullptr;
 }
 
 void MediaPlayer::open(const QString& fileName) {
     forgetFile();
     fileName_ = fileName;
-    const int status = ensureHandle();
-    if (status < 0) {
-        failLater(errorText(status));
+    if (const QString failure = ensureHandle(); !failure.isEmpty()) {
+        failLater(failure);
         return;
     }
     // A file opens paused; play() lets it run once it has loaded.
@@ -128,13 +132,13 @@ void MediaPlayer::open(const QString& fileName) {
                                 : QFile::encodeName(QFileInfo(fileName).absoluteFilePath());
     const char* args[] = {"loadfile", path.constData(), "replace", nullptr};
     mpv_node result{};
-    const int loaded = mpv_command_ret(handle_, args, &result);
+    const int loaded = mpv_->commandRet(handle_, args, &result);
     if (loaded < 0) {
         failLater(errorText(loaded));
         return;
     }
     entryId_ = entryIdOf(result); // given by libmpv since client API 1.109
-    mpv_free_node_contents(&result);
+    mpv_->freeNodeContents(&result);
     mode_ = MediaMode::Stopped;
 }
 
@@ -166,7 +170,7 @@ void MediaPlayer::pause() {
 void MediaPlayer::close() {
     if (handle_ != nullptr && entryId_ != 0) {
         const char* args[] = {"stop", nullptr};
-        mpv_command(handle_, args);
+        mpv_->command(handle_, args);
     }
     forgetFile();
     fileName_.clear();
@@ -180,7 +184,7 @@ std::int64_t MediaPlayer::position() const {
     if (!restarted_)
         return pendingSeek_.value_or(startMs_);
     double seconds = 0;
-    if (mpv_get_property(handle_, "time-pos", MPV_FORMAT_DOUBLE, &seconds) < 0 ||
+    if (mpv_->getProperty(handle_, "time-pos", MPV_FORMAT_DOUBLE, &seconds) < 0 ||
         !std::isfinite(seconds) || seconds < 0)
         return 0;
     return std::llround(seconds * 1000.0);
@@ -189,7 +193,7 @@ std::int64_t MediaPlayer::position() const {
 void MediaPlayer::drainEvents() {
     drainQueued_.store(false);
     while (handle_ != nullptr) {
-        const mpv_event* event = mpv_wait_event(handle_, 0);
+        const mpv_event* event = mpv_->waitEvent(handle_, 0);
         switch (event->event_id) {
         case MPV_EVENT_NONE:
             return;
@@ -225,12 +229,12 @@ void MediaPlayer::drainEvents() {
 void MediaPlayer::beforeLoad(std::uint64_t hookId) {
     if (entryId_ != 0 && startedEntryId_ == entryId_ && pendingSeek_) {
         const QByteArray start = secondsText(*pendingSeek_);
-        mpv_set_property_string(handle_, "file-local-options/start", start.constData());
+        mpv_->setPropertyString(handle_, "file-local-options/start", start.constData());
         startMs_ = *pendingSeek_;
         pendingSeek_.reset();
     }
     // mpv waits for this before it goes on loading, whoever the file is for.
-    mpv_hook_continue(handle_, hookId);
+    mpv_->hookContinue(handle_, hookId);
 }
 
 void MediaPlayer::fileLoaded() {
@@ -264,7 +268,7 @@ void MediaPlayer::fileEnded(std::int64_t entryId, int reason, int error) {
         // A playlist or a folder: mpv would go on with the entries it found in it, out of
         // the program's control. It counts as a file that cannot be played.
         const char* args[] = {"stop", nullptr};
-        mpv_command(handle_, args);
+        mpv_->command(handle_, args);
         emit failed(file, errorText(MPV_ERROR_UNKNOWN_FORMAT));
         break;
     }
@@ -273,11 +277,10 @@ void MediaPlayer::fileEnded(std::int64_t entryId, int reason, int error) {
     }
 }
 
-void MediaPlayer::failLater(const QString& errorText) {
+void MediaPlayer::failLater(const QString& text) {
     forgetFile();
     QMetaObject::invokeMethod(
-        this, [this, file = fileName_, errorText] { emit failed(file, errorText); },
-        Qt::QueuedConnection);
+        this, [this, file = fileName_, text] { emit failed(file, text); }, Qt::QueuedConnection);
 }
 
 void MediaPlayer::forgetFile() {
@@ -293,7 +296,7 @@ void MediaPlayer::setPaused(bool paused) {
     if (handle_ == nullptr)
         return;
     int flag = paused ? 1 : 0;
-    mpv_set_property(handle_, "pause", MPV_FORMAT_FLAG, &flag);
+    mpv_->setProperty(handle_, "pause", MPV_FORMAT_FLAG, &flag);
 }
 
 void MediaPlayer::seekNow(std::int64_t milliseconds) {
@@ -303,7 +306,7 @@ void MediaPlayer::seekNow(std::int64_t milliseconds) {
         return;
     const QByteArray seconds = secondsText(milliseconds);
     const char* args[] = {"seek", seconds.constData(), "absolute+exact", nullptr};
-    mpv_command(handle_, args);
+    mpv_->command(handle_, args);
 }
 
 } // namespace rovan

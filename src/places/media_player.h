@@ -5,12 +5,15 @@
 #include <QString>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 
 struct mpv_handle;
 
 namespace rovan {
+
+class MpvLibrary;
 
 // What the player is doing, as the program last asked it and as mpv last reported.
 enum class MediaMode {
@@ -28,9 +31,15 @@ struct MediaPlayerOptions {
     QString videoOutput;
     // Further mpv options, set after the player's own ones (name, value).
     QList<std::pair<QString, QString>> mpvOptions;
+    // The libmpv to load; empty for the one the program was built against.
+    QString library;
 };
 
 // Plays one media file at a time through libmpv, in a player instance of its own.
+//
+// libmpv is loaded and the player core started when the first file is opened, not before:
+// a player that never plays costs neither memory nor threads. When libmpv cannot be loaded,
+// that open fails like a file that cannot be played, with the loader's reason as the text.
 //
 // Opening is asynchronous: open() hands the file to mpv and returns at once; opened()
 // follows when the file has loaded, or failed() when it cannot be played. A seek or
@@ -38,7 +47,8 @@ struct MediaPlayerOptions {
 // open(), seek(), play() in a row start the file at the seek position.
 //
 // failed() reports, once per open, a file that cannot be opened or played (missing,
-// unreadable, not a media file, no sound device) with mpv's error text.
+// unreadable, not a media file, no sound device) with mpv's error text, or with
+// "libmpv konnte nicht geladen werden: ..." when there is no usable libmpv.
 //
 // trackEnded() is the completion notification: it comes only when the file opened last
 // has played to its end. Pausing, closing, opening another file and errors never send it.
@@ -84,18 +94,22 @@ signals:
 
 private:
     static void wakeUp(void* player);
-    int ensureHandle(); // mpv's error code, 0 when the player core runs
+    // Loads libmpv and starts the player core if not done yet. Empty when the core runs,
+    // else why it cannot.
+    QString ensureHandle();
     void destroyHandle();
+    QString errorText(int error) const;
     void drainEvents();
     void beforeLoad(std::uint64_t hookId);
     void fileLoaded();
     void fileEnded(std::int64_t entryId, int reason, int error);
-    void failLater(const QString& errorText);
+    void failLater(const QString& text);
     void forgetFile();
     void setPaused(bool paused);
     void seekNow(std::int64_t milliseconds);
 
     const MediaPlayerOptions options_;
+    std::unique_ptr<MpvLibrary> mpv_; // loaded at the first open
     mpv_handle* handle_ = nullptr;
     std::atomic<bool> drainQueued_{false};
 

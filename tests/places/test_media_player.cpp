@@ -1,16 +1,21 @@
 #include "places/media_player.h"
+#include "places/mpv_library.h"
 #include "qt_printers.h"
 #include "test_media_fixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <clocale>
+#include <cstdlib>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 using rovan::MediaMode;
 using rovan::MediaPlayer;
+using rovan::MpvLibrary;
 using rovan::test::kPatience;
 using rovan::test::silentOutput;
 using rovan::test::writeBytes;
@@ -224,6 +229,65 @@ TEST(MediaPlayerLifetime, ADeletedPlayerStopsAndLeavesNothingBehind) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return player->position() > 0; }, kPatience));
     player.reset();    // must return while the file plays
     QTest::qWait(200); // wake-ups queued before the deletion must not reach it
+}
+
+bool libmpvLoaded() {
+    const QByteArray name = QFile::encodeName(MpvLibrary::defaultName());
+    return ::dlopen(name.constData(), RTLD_NOW | RTLD_NOLOAD) != nullptr;
+}
+
+TEST(MediaPlayerLifetime, LibmpvIsLoadedOnlyWhenTheFirstFileIsOpened) {
+    // In a fresh process (other tests here have loaded libmpv already): a player that never
+    // plays costs neither libmpv's libraries nor a player core.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            MediaPlayer player(silentOutput());
+            QTemporaryDir dir;
+            const QString wav = dir.filePath(QStringLiteral("a.wav"));
+            writeWav(wav, 300);
+            QCoreApplication::processEvents();
+            if (libmpvLoaded())
+                std::_Exit(1);
+            QSignalSpy opened(&player, &MediaPlayer::opened);
+            player.open(wav);
+            if (!QTest::qWaitFor([&] { return opened.count() > 0; }, kPatience))
+                std::_Exit(2);
+            std::_Exit(libmpvLoaded() ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(MediaPlayerLifetime, WithoutLibmpvEachOpenFailsWithTheLoadersReason) {
+    QTemporaryDir dir;
+    const QString wav = dir.filePath(QStringLiteral("a.wav"));
+    writeWav(wav, 300);
+    auto options = silentOutput();
+    options.library = QStringLiteral("libmpv-fehlt.so.9");
+    MediaPlayer player(options);
+    QSignalSpy opened(&player, &MediaPlayer::opened);
+    QSignalSpy ended(&player, &MediaPlayer::trackEnded);
+    QSignalSpy failed(&player, &MediaPlayer::failed);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        player.open(wav);
+        EXPECT_EQ(player.mode(), MediaMode::NotOpen);
+        player.seek(500);
+        player.play();
+        EXPECT_EQ(player.mode(), MediaMode::NotOpen);
+        EXPECT_EQ(player.position(), 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return failed.count() == round; }, kPatience));
+        EXPECT_EQ(failed.last().at(0).toString(), wav);
+        const QString text = failed.last().at(1).toString();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("libmpv konnte nicht geladen werden: ")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("libmpv-fehlt.so.9"))) << text.toStdString();
+    }
+    QTest::qWait(300);
+    EXPECT_EQ(failed.count(), 2);
+    EXPECT_EQ(opened.count(), 0);
+    EXPECT_EQ(ended.count(), 0);
+    player.close(); // nothing loaded, nothing to stop
 }
 
 } // namespace
