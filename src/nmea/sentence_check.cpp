@@ -9,45 +9,40 @@ namespace {
 
 // The characters a sentence may hold: "$", "*", ",", ".", "-", digits and upper-case letters.
 // A table, because every received byte goes through this test.
-constexpr std::array<bool, 256> makeValidTable() {
-    std::array<bool, 256> t{};
+constexpr std::array<unsigned char, 256> makeValidTable() {
+    std::array<unsigned char, 256> t{};
     for (int c = '0'; c <= '9'; ++c)
-        t[c] = true;
+        t[c] = 1;
     for (int c = 'A'; c <= 'Z'; ++c)
-        t[c] = true;
+        t[c] = 1;
     for (char c : {'$', '*', ',', '.', '-'})
-        t[static_cast<unsigned char>(c)] = true;
+        t[static_cast<unsigned char>(c)] = 1;
     return t;
 }
-constexpr std::array<bool, 256> kValid = makeValidTable();
-
-bool isValidCharacter(char c) { return kValid[static_cast<unsigned char>(c)]; }
+constexpr std::array<unsigned char, 256> kValid = makeValidTable();
 
 } // namespace
 
 bool isAcceptedSentence(std::string_view line) {
-    // Up to the first "*": every character is tested and, from the second on, XORed.
-    unsigned checksum = 0;
-    std::size_t i = 0;
-    for (; i < line.size() && line[i] != '*'; ++i) {
-        const char c = line[i];
-        if (!isValidCharacter(c))
-            return false;
-        if (i >= 1)
-            checksum ^= static_cast<unsigned char>(c);
-    }
-    if (i == line.size())
+    const std::size_t firstStar = line.find('*');
+    if (firstStar == std::string_view::npos)
         return false; // no "*": no checksum
-    // From the first "*" on: only tested; the two characters after the last "*" count.
-    std::size_t lastStar = i;
-    for (; i < line.size(); ++i) {
-        const char c = line[i];
-        if (!isValidCharacter(c))
-            return false;
-        if (c == '*')
-            lastStar = i;
+    // One pass up to the first "*": every character is tested (without an early exit, so
+    // the loop has no branches) and, from the second on, XORed into the checksum.
+    unsigned valid = kValid[static_cast<unsigned char>(line[0])];
+    unsigned checksum = 0;
+    for (std::size_t i = 1; i < firstStar; ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        valid &= kValid[c];
+        checksum ^= c;
     }
-    const std::string_view checksumText = line.substr(lastStar + 1, 2);
+    // From the first "*" on the characters are only tested.
+    for (std::size_t i = firstStar; i < line.size(); ++i)
+        valid &= kValid[static_cast<unsigned char>(line[i])];
+    if (valid == 0)
+        return false;
+    // The two characters after the last "*" are the checksum text.
+    const std::string_view checksumText = line.substr(line.rfind('*') + 1, 2);
 
     static constexpr std::array<char, 16> kHexDigits = {'0', '1', '2', '3', '4', '5', '6', '7',
                                                         '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
