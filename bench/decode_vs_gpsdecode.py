@@ -4,13 +4,13 @@
 The file is built from the real receiver recordings in tests/data/nmea/ and the demo
 drive, repeated until it reaches the asked size. Both programs read it from a file and
 write their JSON to /dev/null; each is run several times and the best time counts.
-Peak resident memory comes from the kernel's accounting of each child.
+Peak resident memory is GNU time's figure for each program (a child forked straight from
+Python would count Python's own memory from before the exec).
 
 Usage: bench/decode_vs_gpsdecode.py ROVAN_BINARY [SIZE_MB] [RUNS]
 """
 import glob
 import os
-import resource
 import subprocess
 import sys
 import tempfile
@@ -32,16 +32,17 @@ def build_input(path, size_mb):
 
 
 def run(cmd, stdin_path):
-    """Runs cmd once; returns (wall seconds, cpu seconds, peak RSS in KiB of that child)."""
-    before = resource.getrusage(resource.RUSAGE_CHILDREN)
-    with open(stdin_path, "rb") as fin, open(os.devnull, "wb") as fout:
+    """Runs cmd once; returns (wall seconds, cpu seconds, peak RSS in KiB)."""
+    with open(stdin_path, "rb") as fin, open(os.devnull, "wb") as fout, \
+            tempfile.NamedTemporaryFile("r") as report:
         start = time.perf_counter()
-        p = subprocess.Popen(cmd, stdin=fin, stdout=fout)
-        _, status, usage = os.wait4(p.pid, 0)
+        p = subprocess.run(["/usr/bin/time", "-o", report.name, "-f", "%U %S %M"] + cmd,
+                           stdin=fin, stdout=fout)
         wall = time.perf_counter() - start
-    if os.waitstatus_to_exitcode(status) != 0:
-        sys.exit("%s failed with %d" % (cmd[0], os.waitstatus_to_exitcode(status)))
-    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss
+        if p.returncode != 0:
+            sys.exit("%s failed with %d" % (cmd[0], p.returncode))
+        user, system, rss = report.read().split()
+    return wall, float(user) + float(system), int(rss)
 
 
 def best(cmd, path, runs):
