@@ -15,6 +15,8 @@ constexpr uint32_t kFakeHandle = 3;
 void FakeSerialBackend::failOperation(Op op, int error, int times) {
     const std::lock_guard lock(FMutex);
     FFailures[op] = Failure{error, times};
+    ++FGeneration;
+    FChanged.notify_all();
 }
 
 void FakeSerialBackend::clearFailures() {
@@ -125,6 +127,12 @@ std::size_t FakeSerialBackend::takeBytes(char* buffer, std::size_t count) {
 void FakeSerialBackend::setWaitsHang(bool hang) {
     const std::lock_guard lock(FMutex);
     FHang = hang;
+    ++FGeneration;
+    FChanged.notify_all();
+}
+
+void FakeSerialBackend::endWait() {
+    const std::lock_guard lock(FMutex);
     ++FGeneration;
     FChanged.notify_all();
 }
@@ -360,25 +368,36 @@ WaitResult FakeSerialBackend::waitPending(bool readPending, bool eventPending, u
     if (takeFailure(Op::Wait, failure)) {
         return WaitResult::Failed;
     }
+    const bool endless = timeoutMs == comm::INFINITE;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    const uint64_t generation = FGeneration;
+    // Changes made since the last wait returned end this one too, as a signalled event
+    // would: nothing the script does between two waits is missed.
+    const auto seen = [this](WaitResult result) {
+        FSeenGeneration = FGeneration;
+        return result;
+    };
     for (;;) {
         if (FHang) {
             FChanged.wait(lock);
             continue;
         }
         if (readPending && FReadActive && FReadDone) {
-            return WaitResult::ReadDone;
+            return seen(WaitResult::ReadDone);
         }
         if (eventPending && FWaitDone) {
             FWaitDone = false;
             eventMask = FWaitMask;
-            return WaitResult::EventDone;
+            return seen(WaitResult::EventDone);
         }
-        if (FGeneration != generation || std::chrono::steady_clock::now() >= deadline) {
-            return WaitResult::Timeout;
+        if (FGeneration != FSeenGeneration ||
+            (!endless && std::chrono::steady_clock::now() >= deadline)) {
+            return seen(WaitResult::Timeout);
         }
-        FChanged.wait_until(lock, deadline);
+        if (endless) {
+            FChanged.wait(lock);
+        } else {
+            FChanged.wait_until(lock, deadline);
+        }
     }
 }
 

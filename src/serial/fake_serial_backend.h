@@ -16,7 +16,8 @@ namespace rovan {
 // worker: every call can be made to fail with a chosen error, incoming bytes, line errors,
 // modem lines and line events are scripted, reads can be made to complete later, and the
 // millisecond clock is set by hand (it may wrap). Waits end early whenever the script
-// changes something, so a worker reacts at once without relying on real time.
+// changes something (a scripted failure included), so a worker reacts at once without
+// relying on real time.
 class FakeSerialBackend final : public SerialBackend {
 public:
     enum class Op {
@@ -85,6 +86,9 @@ public:
 
     // While set, waits ignore their time-out, wake-ups and completions (a stuck driver).
     void setWaitsHang(bool hang);
+    // Ends a wait in progress with Timeout, as if its time-out had passed (for tests that
+    // let the worker run passes while nothing happens).
+    void endWait();
 
     void setClock(uint32_t ms);
     void advanceClock(uint32_t ms);
@@ -131,7 +135,8 @@ private:
 
     mutable std::mutex FMutex;
     std::condition_variable FChanged;
-    uint64_t FGeneration = 0; // bumped on every scripted change
+    uint64_t FGeneration = 0;     // bumped on every scripted change
+    uint64_t FSeenGeneration = 0; // FGeneration when the last wait returned
     std::map<Op, Failure> FFailures;
     Snapshot FState;
     std::string FQueue;

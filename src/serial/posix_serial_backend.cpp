@@ -1,8 +1,10 @@
 #include "serial/posix_serial_backend.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <ctime>
 #include <fcntl.h>
@@ -80,6 +82,16 @@ bool unsupported(int error) {
 // The device has gone away.
 bool deviceGone(int error) {
     return error == EIO || error == ENXIO || error == ENODEV;
+}
+
+// Line events that come from the modem lines, which no descriptor announces.
+constexpr uint32_t kModemEvents = comm::EV_CTS | comm::EV_DSR | comm::EV_RING | comm::EV_RLSD;
+// How often a wait without time-out looks at the modem lines (when they matter).
+constexpr int kModemLookMs = 1000;
+
+int pollTimeout(uint32_t timeoutMs) {
+    return timeoutMs == comm::INFINITE ? -1
+                                       : static_cast<int>(std::min<uint32_t>(timeoutMs, INT_MAX));
 }
 
 } // namespace
@@ -402,8 +414,9 @@ WaitResult PosixSerialBackend::waitPending(bool /*readPending*/, bool eventPendi
         }
         return WaitResult::Timeout;
     }
+    const bool endless = timeoutMs == comm::INFINITE;
     if (FGone.load()) {
-        if (sleepOnWake(timeoutMs)) {
+        if (!endless && sleepOnWake(timeoutMs)) {
             eventMask = 0;
             return WaitResult::EventDone;
         }
@@ -415,11 +428,18 @@ WaitResult PosixSerialBackend::waitPending(bool /*readPending*/, bool eventPendi
         failure = deviceFailure(errno);
         return WaitResult::Failed;
     }
+    if (endless && queued != 0) {
+        return WaitResult::Timeout; // bytes the caller has not seen yet
+    }
     // Bytes already waiting keep the device readable; watching it would only return at
     // once, again and again. Then only the wake-up and the time-out end the wait.
-    const bool watchInput = (FEventMask.load() & comm::EV_RXCHAR) != 0 && queued == 0;
+    const bool watchInput = queued == 0;
+    int waitMs = pollTimeout(timeoutMs);
+    if (endless && FHasModemLines.load() && (FEventMask.load() & kModemEvents) != 0) {
+        waitMs = kModemLookMs;
+    }
     std::array<pollfd, 2> fds{{{FWakeFd.load(), POLLIN, 0}, {fd, POLLIN, 0}}};
-    const int ready = ::poll(fds.data(), watchInput ? 2 : 1, static_cast<int>(timeoutMs));
+    const int ready = ::poll(fds.data(), watchInput ? 2 : 1, waitMs);
     if (ready < 0) {
         if (errno == EINTR) {
             return WaitResult::Timeout;
@@ -637,7 +657,7 @@ void PosixSerialBackend::drainWake() {
 
 bool PosixSerialBackend::sleepOnWake(uint32_t timeoutMs) {
     pollfd wake{FWakeFd.load(), POLLIN, 0};
-    if (::poll(&wake, 1, static_cast<int>(timeoutMs)) > 0 && (wake.revents & POLLIN) != 0) {
+    if (::poll(&wake, 1, pollTimeout(timeoutMs)) > 0 && (wake.revents & POLLIN) != 0) {
         drainWake();
         return true;
     }

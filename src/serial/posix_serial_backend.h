@@ -19,11 +19,16 @@ std::string posixDevicePath(const std::string& portName);
 // never wait. A wait polls the device together with a wake-up descriptor, so that
 // changing the event mask, purging or closing ends it at once.
 //
+// A wait without time-out sleeps until a byte arrives in the empty receive queue (the
+// device is watched whatever the event mask) or the wake-up descriptor fires. Modem line
+// changes announce themselves to no descriptor: when the device has modem lines and the
+// mask asks for their events, such a wait looks at the lines once a second.
+//
 // Pseudo-terminals and some adapters have no modem lines: there the lines read as all off
 // and driving them succeeds without effect. Once the device has gone (unplugged, or the
 // far end of a pseudo-terminal closed), the status calls give an empty line and each wait
-// sleeps its time-out and then fails with EIO, so the worker reports the loss once per
-// pass and never spins.
+// sleeps its time-out (a wait without time-out none) and then fails with EIO, so the
+// worker reports the loss once per pass and never spins.
 class PosixSerialBackend final : public SerialBackend {
 public:
     PosixSerialBackend() = default;
@@ -59,7 +64,8 @@ private:
     SerialStatus deviceFailure(int error);
     void signalWake();
     void drainWake();
-    // Sleeps up to `timeoutMs` on the wake-up descriptor alone; true when woken.
+    // Sleeps up to `timeoutMs` (comm::INFINITE: until woken) on the wake-up descriptor
+    // alone; true when woken.
     bool sleepOnWake(uint32_t timeoutMs);
     // The line events since the last wait that polling cannot see: modem line changes and
     // bytes that arrived while the device was not watched.

@@ -55,6 +55,8 @@ inline constexpr uint32_t F_RTS_CONTROL_MASK = 3u << 12;
 inline constexpr uint32_t F_RTS_CONTROL_HANDSHAKE = 2u << 12;
 
 inline constexpr uint32_t MAXDWORD = 0xFFFFFFFFu;
+// A wait without time-out.
+inline constexpr uint32_t INFINITE = 0xFFFFFFFFu;
 inline constexpr uint32_t INVALID_HANDLE = 0xFFFFFFFFu;
 
 } // namespace comm
@@ -151,8 +153,13 @@ public:
     virtual SerialStatus read(char* buffer, uint32_t count, uint32_t& bytesRead) = 0;
     // Outcome of a completed pending read.
     virtual SerialStatus readResult(uint32_t& bytesRead) = 0;
-    // Waits up to timeoutMs for the pending read and/or event wait to complete. The read
-    // wins when both are done. EventDone writes the mask; Failed writes the failure.
+    // Waits up to timeoutMs (comm::INFINITE: without time-out) for the pending read and/or
+    // event wait to complete. The read wins when both are done. EventDone writes the mask;
+    // Failed writes the failure. A wait without time-out ends at the latest when a byte
+    // arrives in an empty receive queue (with EV_RXCHAR when the mask has it, else with
+    // Timeout), and at once, with Timeout, when bytes are waiting already: the caller
+    // looks at them first. A back end that has to look for some line events itself may
+    // end it with Timeout now and then.
     virtual WaitResult waitPending(bool readPending, bool eventPending, uint32_t timeoutMs,
                                    uint32_t& eventMask, SerialStatus& failure) = 0;
 

@@ -315,6 +315,9 @@ void TSerialPort::applyIfOpen() {
 void TSerialPort::Reactivate(bool wanted) {
     if (FActive.load()) {
         ReportError(100, 0, QStringLiteral("Msg start deactivating Port"), kLevelMessage);
+        // First, so that the worker starts no new wait (its waits have no time-out while
+        // nothing is waiting): whatever wait it is in then, the next two calls end it.
+        FActive = false;
         // Clearing the mask ends a pending wait for line events at once.
         if (const SerialStatus status = FBackend->setEventMask(0); !status.ok()) {
             reportFailure(101, status, "Error disabling CommEvents");
@@ -322,7 +325,6 @@ void TSerialPort::Reactivate(bool wanted) {
         // So does aborting a pending read; otherwise the worker would stay busy until the
         // queues are purged below, after the whole wait. The full purge reports failures.
         FBackend->purge(comm::PURGE_TXABORT | comm::PURGE_RXABORT);
-        FActive = false;
         // From inside a hand-over (a handler of this component) the worker is waiting for
         // this very call to return: it cannot go idle first, nor touch the device meanwhile.
         if (FHandOverDepth == 0 && !waitForWorker(FThreadBusy, false, kWorkerIdleWaitMs)) {

@@ -13,11 +13,11 @@ namespace rovan {
 
 namespace {
 
-// The longest the worker blocks while the port is open, so that a closed port and a
-// termination request are seen promptly.
+// The longest the worker sleeps while bytes wait that the cutting rule does not read yet,
+// and after a failed wait (so a failure that lasts is reported at this pace, not in a
+// loop). Otherwise it waits without time-out: arriving bytes, line events, a changed event
+// mask, a purge and closing the port all end the wait.
 constexpr uint32_t kLineWaitMs = 75;
-// Sleep between looks at a closed port.
-constexpr int kIdleSleepMs = 200;
 constexpr uint32_t kStatusFlagsMask = 0xFF;
 
 } // namespace
@@ -32,7 +32,12 @@ void TWorkThread::wake() {
 
 void TWorkThread::idleSleep(int ms) {
     std::unique_lock lock(FWakeMutex);
-    FWakeCondition.wait_for(lock, std::chrono::milliseconds(ms), [this] { return FWakeRequested; });
+    if (ms < 0) {
+        FWakeCondition.wait(lock, [this] { return FWakeRequested; });
+    } else {
+        FWakeCondition.wait_for(lock, std::chrono::milliseconds(ms),
+                                [this] { return FWakeRequested; });
+    }
     FWakeRequested = false;
 }
 
@@ -52,8 +57,9 @@ void TWorkThread::Execute() {
             if (active) {
                 referenceTick = FBackend.tickMs();
                 lineErrors = 0;
+                failedSinceWait = false;
             } else {
-                idleSleep(kIdleSleepMs);
+                idleSleep(-1); // opening the port and ending the thread wake it
             }
         }
         if (isInterruptionRequested() && !active) {
@@ -205,8 +211,15 @@ void TWorkThread::waitForPending() {
     const bool both = readPending && waitPending;
     uint32_t mask = 0;
     SerialStatus failure;
+    const uint32_t timeout = waitTimeoutMs();
     const WaitResult result =
-        FBackend.waitPending(readPending, waitPending, waitTimeoutMs(), mask, failure);
+        FBackend.waitPending(readPending, waitPending, timeout, mask, failure);
+    failedSinceWait = false;
+    if (timeout == comm::INFINITE) {
+        // Such a wait ends by the time a byte arrives in the empty queue: the queue was
+        // empty until now, as a look at every moment would have seen.
+        referenceTick = FBackend.tickMs();
+    }
     PollLineStatus();
     switch (result) {
     case WaitResult::ReadDone:
@@ -237,7 +250,7 @@ void TWorkThread::waitForPending() {
 
 uint32_t TWorkThread::waitTimeoutMs() {
     if (unreadBytes == 0) {
-        return kLineWaitMs;
+        return failedSinceWait ? kLineWaitMs : comm::INFINITE;
     }
     // Bytes wait that are not due yet: sleep until they are (the device would report
     // them as readable at once, so waiting for input would only spin).
@@ -271,6 +284,7 @@ void TWorkThread::DispatchCommEvent(uint32_t mask) {
 }
 
 void TWorkThread::report(uint32_t place, const SerialStatus& status, const char* msg) {
+    failedSinceWait = true;
     // Nobody listening: the report would be dropped on the other side anyway.
     if (!FPort.isAssigned(&TSerialPort::OnProcessError)) {
         return;

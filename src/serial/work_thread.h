@@ -42,12 +42,14 @@ private:
     void FinishWaitCommEvent();
     void DispatchCommEvent(uint32_t mask);
     void waitForPending();
-    // How long the next wait may last: 75 ms, or less when waiting bytes come due.
+    // How long the next wait may last: 75 ms, or less when waiting bytes come due; with no
+    // bytes waiting, without time-out, but 75 ms after a failure.
     uint32_t waitTimeoutMs();
 
     // Runs `step` on the port's thread and waits until it has run (or was dropped).
     void handOver(const std::function<void()>& step);
     void report(uint32_t place, const SerialStatus& status, const char* msg);
+    // Sleeps up to `ms` (< 0: without time-out) or until wake().
     void idleSleep(int ms);
 
     TSerialPort& FPort;
@@ -67,6 +69,9 @@ private:
     uint32_t bytesRead = 0;
     // Bytes the cutting rule left in the driver's queue in this pass.
     uint32_t unreadBytes = 0;
+    // A failure was reported since the last wait began. The next wait then lasts 75 ms at
+    // most, so a failure that lasts is reported at that pace, neither in a loop nor once.
+    bool failedSinceWait = false;
 
     std::unique_ptr<TSerialCluster> FCluster;
 

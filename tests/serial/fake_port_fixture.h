@@ -65,16 +65,20 @@ protected:
 
     // Opens the port and waits until the worker polls it.
     void openPort() {
+        const uint64_t before = fake->polls();
         port->setActive(true);
         ASSERT_TRUE(port->Active());
-        const uint64_t before = fake->polls();
         ASSERT_TRUE(waitUntil([&] { return fake->polls() > before; }));
     }
 
-    // Lets the worker run at least `count` more passes.
+    // Lets the worker run at least `count` more passes. With nothing waiting it waits
+    // without time-out, so its waits are ended here.
     void runPasses(uint64_t count = 3) {
         const uint64_t target = fake->polls() + 2 * count;
-        ASSERT_TRUE(waitUntil([&] { return fake->polls() >= target; }));
+        ASSERT_TRUE(waitUntil([&] {
+            fake->endWait();
+            return fake->polls() >= target;
+        }));
     }
 
     std::vector<Report> reportsAt(quint32 place) const {

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QTemporaryFile>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -297,6 +298,85 @@ TEST(PosixBackend, BytesAlreadyWaitingDoNotEndAWaitAgainAndAgain) {
     EXPECT_EQ(std::string(buffer, got), "ab");
     ASSERT_TRUE(backend.read(buffer, sizeof buffer, got).ok());
     EXPECT_EQ(got, 0u) << "an empty queue reads as nothing, not as an error";
+}
+
+// A wait without time-out; should it not end by itself, a purge ends it after 10 s, so
+// the test fails on the result instead of hanging.
+WaitResult waitWithoutTimeout(PosixSerialBackend& backend, uint32_t& mask) {
+    std::atomic<bool> done{false};
+    std::thread rescue([&] {
+        for (int i = 0; i < 1000 && !done.load(); ++i) {
+            ::usleep(10000);
+        }
+        if (!done.load()) {
+            backend.purge(comm::PURGE_RXABORT);
+        }
+    });
+    SerialStatus failure;
+    mask = 0xFFFF;
+    const WaitResult result = backend.waitPending(false, true, comm::INFINITE, mask, failure);
+    done = true;
+    rescue.join();
+    return result;
+}
+
+TEST(PosixBackend, AWaitWithoutTimeOutLastsUntilTheLineHasNews) {
+    PtyPair pty;
+    ASSERT_TRUE(pty.open().ok());
+    PosixSerialBackend backend;
+    ASSERT_TRUE(backend.createEvents().ok());
+    ASSERT_TRUE(backend.open(pty.slavePath()).ok());
+    ASSERT_TRUE(backend.setEventMask(comm::ALL_EVENTS).ok());
+    uint32_t mask = 0;
+    SerialStatus failure;
+    backend.waitPending(false, true, 0, mask, failure); // takes the mask change's wake-up
+
+    const auto sendLater = [&pty](const char* bytes) {
+        return std::thread([&pty, bytes] {
+            ::usleep(50000);
+            const auto size = static_cast<ssize_t>(std::strlen(bytes));
+            ASSERT_EQ(::write(pty.master(), bytes, static_cast<std::size_t>(size)), size);
+        });
+    };
+    // The first byte into the empty queue ends it.
+    std::thread sender = sendLater("ab");
+    EXPECT_EQ(waitWithoutTimeout(backend, mask), WaitResult::EventDone);
+    EXPECT_EQ(mask, comm::EV_RXCHAR);
+    sender.join();
+
+    // Bytes already waiting end it at once: the caller has to look at them first.
+    EXPECT_EQ(waitWithoutTimeout(backend, mask), WaitResult::Timeout);
+    char buffer[8];
+    uint32_t got = 0;
+    ASSERT_TRUE(backend.read(buffer, sizeof buffer, got).ok());
+    EXPECT_EQ(got, 2u);
+
+    // Bytes end it even when the mask does not ask for them (they are still to be read).
+    ASSERT_TRUE(backend.setEventMask(comm::EV_CTS).ok());
+    backend.waitPending(false, true, 0, mask, failure);
+    sender = sendLater("c");
+    EXPECT_EQ(waitWithoutTimeout(backend, mask), WaitResult::Timeout);
+    sender.join();
+    ASSERT_TRUE(backend.read(buffer, sizeof buffer, got).ok());
+    EXPECT_EQ(got, 1u);
+
+    // A line that has gone away fails it, and every such wait after at once.
+    pty.closeMaster();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(waitWithoutTimeout(backend, mask), WaitResult::Failed) << i;
+    }
+}
+
+TEST_F(PtyPortTest, AfterAQuietSpellTheDeadlineCountsFromTheFirstByte) {
+    port->setActive(true);
+    processEventsFor(1000); // the worker waits without looking at the clock
+    // 130 bytes are due 130 x 2.3 + 250 = 549 ms after they arrived, not at once because
+    // the line was quiet long before: the next 10 make them one block of 150.
+    send(pty.master(), std::string(130, 'a'));
+    processEventsFor(50);
+    send(pty.master(), std::string(20, 'b'));
+    ASSERT_TRUE(waitUntil([&] { return received.size() == 150; }));
+    EXPECT_EQ(blocks, 1);
 }
 
 TEST(PosixBackend, APseudoTerminalHasNoModemLinesAndThatIsNoError) {

@@ -84,6 +84,52 @@ TEST_F(WorkerTest, TheSizeThresholdReadsEverythingWaitingAsOneBlock) {
     EXPECT_EQ(blocks[1].error, 0);
 }
 
+TEST_F(WorkerTest, WithNothingWaitingTheWorkerSleepsUntilTheLineHasNews) {
+    openPort();
+    // Settled: no pass for 100 ms.
+    const auto settled = [this] {
+        return waitUntil([this] {
+            const uint64_t before = fake->polls();
+            processEventsFor(100);
+            return fake->polls() == before;
+        });
+    };
+    ASSERT_TRUE(settled());
+    uint64_t before = fake->polls();
+    processEventsFor(300);
+    EXPECT_EQ(fake->polls(), before) << "an idle line costs no passes";
+
+    // A burst above the size threshold costs a pass or two, then the worker sleeps again.
+    fake->pushIncoming(std::string(200, 'a'));
+    ASSERT_TRUE(waitForBlocks(1));
+    ASSERT_TRUE(settled());
+    EXPECT_LE(fake->polls() - before, 6u) << "passes for one burst";
+    before = fake->polls();
+    processEventsFor(300);
+    EXPECT_EQ(fake->polls(), before);
+
+    // Waiting bytes are looked at again until the cutting rule reads them.
+    fake->pushIncoming("abc");
+    runPasses();
+    EXPECT_EQ(blocks.size(), 1u);
+    fake->advanceClock(3 * 2300 / 1000 + 250 + 1);
+    ASSERT_TRUE(waitForBlocks(2));
+    EXPECT_EQ(blocks[1].data, "abc");
+}
+
+TEST_F(WorkerTest, ClosingAnIdlePortNeverWaitsForTheWorker) {
+    for (int round = 0; round < 20; ++round) {
+        openPort();
+        if (round % 2 == 1) {
+            fake->pushIncoming(std::string(140, 'x'));
+            ASSERT_TRUE(waitForBlocks(static_cast<std::size_t>(round / 2 + 1)));
+        }
+        port->setActive(false);
+        ASSERT_FALSE(port->Active());
+    }
+    EXPECT_TRUE(reportsAt(104).empty()) << "the worker was left in a wait";
+}
+
 TEST_F(WorkerTest, ReceiveErrorsForceTheWaitingBytesOutWithTheirBits) {
     openPort();
     for (const uint32_t bit :
