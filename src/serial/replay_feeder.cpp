@@ -15,6 +15,9 @@ namespace rovan {
 namespace {
 
 constexpr double kBitsPerByte = 10.0; // start bit, 8 data bits, stop bit
+// Each write carries about this much line time, so a burst takes a few writes.
+constexpr double kWriteSliceSeconds = 0.1;
+constexpr std::size_t kMinWriteBytes = 16;
 // Later than this behind the schedule (the reader stalled), pacing starts afresh.
 constexpr auto kLateLimit = std::chrono::milliseconds(50);
 constexpr auto kRetryPause = std::chrono::milliseconds(100);
@@ -122,7 +125,7 @@ void ReplayFeeder::run(const QByteArray& recording, const ReplayOptions& options
             }
             const Clock::time_point now = Clock::now();
             const Clock::time_point start = now - next > kLateLimit ? now : next;
-            if (!writeAll(burst)) {
+            if (!writeBurst(burst, start, options)) {
                 return;
             }
             emit burstWritten(FBytesWritten.load());
@@ -135,6 +138,29 @@ void ReplayFeeder::run(const QByteArray& recording, const ReplayOptions& options
         FFinished = true;
         emit finished();
     }
+}
+
+bool ReplayFeeder::writeBurst(std::string_view burst, Clock::time_point start,
+                              const ReplayOptions& options) {
+    if (options.unpaced) {
+        return writeAll(burst);
+    }
+    const double byteSeconds = kBitsPerByte / options.baudRate / options.speed;
+    const auto slice = std::max(
+        kMinWriteBytes, static_cast<std::size_t>(std::lround(kWriteSliceSeconds / byteSeconds)));
+    std::size_t offset = 0;
+    while (offset < burst.size()) {
+        const std::size_t count = std::min(slice, burst.size() - offset);
+        // Each piece goes out when its last byte would have arrived on the line.
+        const auto due =
+            start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                        byteSeconds * static_cast<double>(offset + count)));
+        if (!sleepUntil(due) || !writeAll(burst.substr(offset, count))) {
+            return false;
+        }
+        offset += count;
+    }
+    return true;
 }
 
 bool ReplayFeeder::writeAll(std::string_view bytes) {

@@ -26,12 +26,10 @@ bool parseReplaySpeed(const QString& text, ReplayOptions& options);
 
 // Plays a recorded NMEA stream into a pseudo-terminal at the receiver's pace, so that a
 // serial port opened on slavePath() receives it like the output of a real GPS receiver:
-// one burst per second of recording time (splitIntoBursts), written whole at the start of
-// its second, as a receiver on USB hands over its sentences; a burst longer than a second
-// of a 4800 baud line holds the next one back by its line time. The writing runs in a
-// thread of its own that wakes once per burst; when the reader does not read, it waits for
-// room in the line without spinning. Stopping or destroying the feeder ends the thread at
-// once.
+// one burst per second of recording time (splitIntoBursts), its bytes spread over the
+// burst as a 4800 baud line would deliver them, in a few writes each. The writing runs in
+// a thread of its own; when the reader does not read, the thread waits for room in the
+// line without spinning. Stopping or destroying the feeder ends the thread at once.
 class ReplayFeeder : public QObject {
     Q_OBJECT
 
@@ -67,7 +65,8 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void run(const QByteArray& recording, const ReplayOptions& options);
-    // False when stopped or failed.
+    // Writes one burst paced from `start`; false when stopped or failed.
+    bool writeBurst(std::string_view burst, Clock::time_point start, const ReplayOptions& options);
     bool writeAll(std::string_view bytes);
     // Sleeps until `when`; false when stopped meanwhile.
     bool sleepUntil(Clock::time_point when);
