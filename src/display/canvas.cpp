@@ -3,15 +3,19 @@
 #include "display/outline_font.h"
 #include "display/round_to_int.h"
 
+#include <QHash>
 #include <QPen>
 #include <QPointF>
 #include <QPolygonF>
 #include <QRectF>
+#include <algorithm>
 
 namespace rovan {
 
 // Qt draws glyphs up to this many pixels from its glyph cache and larger ones as outlines.
 constexpr int kLargestCachedGlyph = 64;
+// Widths the cached canvas remembers per font before it starts over.
+constexpr qsizetype kKnownWidths = 256;
 
 struct Canvas::LoadedFont {
     LoadedFont(const QString& name, int points, const QFont& f)
@@ -27,12 +31,27 @@ struct Canvas::LoadedFont {
                         : metrics.horizontalAdvance(text);
     }
 
+    // The same, remembered: measuring shapes the text, which costs more than drawing a
+    // cached copy of it.
+    int knownWidth(const QString& text) const {
+        if (const auto it = widths.constFind(text); it != widths.constEnd()) {
+            return it.value();
+        }
+        if (widths.size() >= kKnownWidths) {
+            widths.clear();
+        }
+        const int measured = width(text);
+        widths.insert(text, measured);
+        return measured;
+    }
+
     QString name;
     int points;
     QFont font;
     QFontMetrics metrics;
     // Large text is drawn from these when the font file can be read (see OutlineFont).
     std::unique_ptr<OutlineFont> outlines;
+    mutable QHash<QString, int> widths;
 };
 
 namespace {
@@ -148,9 +167,17 @@ void Canvas::lineTo(int x, int y) {
     const PixelPoint to{x, y};
     notify(CanvasOp::Kind::Line, {from, to});
     if (painting() && from != to) {
-        painter_.setPen(
-            QPen(state_.penColor, drawnPenWidth(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter_.drawLine(pixelCentre(from), pixelCentre(to));
+        const QPen pen(state_.penColor, drawnPenWidth(), Qt::SolidLine, Qt::RoundCap,
+                       Qt::RoundJoin);
+        const auto paint = [&pen, from, to](QPainter& painter) {
+            painter.setPen(pen);
+            painter.drawLine(pixelCentre(from), pixelCentre(to));
+        };
+        if (reusesShapes(state_.penColor)) {
+            drawShape({{from, to}, false, state_.penColor.rgba(), drawnPenWidth(), 0}, {paint});
+        } else {
+            paint(painter_);
+        }
     }
     state_.penPosition = to;
 }
@@ -212,14 +239,107 @@ void Canvas::polygon(std::span<const PixelPoint> corners) {
     for (const PixelPoint& p : corners) {
         shape << pixelCentre(p);
     }
-    painter_.setPen(
-        QPen(state_.penColor, drawnPenWidth(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    if (state_.brushStyle == BrushStyle::Solid) {
-        painter_.setBrush(state_.brushColor);
-    } else {
-        painter_.setBrush(Qt::NoBrush);
+    const QPen pen(state_.penColor, drawnPenWidth(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    const bool filled = state_.brushStyle == BrushStyle::Solid;
+    if (!reusesShapes(state_.penColor, filled ? &state_.brushColor : nullptr)) {
+        painter_.setPen(pen);
+        if (filled) {
+            painter_.setBrush(state_.brushColor);
+        } else {
+            painter_.setBrush(Qt::NoBrush);
+        }
+        painter_.drawPolygon(shape);
+        return;
     }
-    painter_.drawPolygon(shape);
+    // Qt fills a polygon and then strokes its outline, two blends: one layer each.
+    const QColor brush = state_.brushColor;
+    const auto fill = [&shape, brush](QPainter& painter) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(brush);
+        painter.drawPolygon(shape);
+    };
+    const auto outline = [&shape, &pen](QPainter& painter) {
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPolygon(shape);
+    };
+    SpriteCache::ShapeKey key{{corners.begin(), corners.end()},
+                              true,
+                              state_.penColor.rgba(),
+                              drawnPenWidth(),
+                              filled ? brush.rgba() : 0};
+    if (filled) {
+        drawShape(key, {fill, outline});
+    } else {
+        drawShape(key, {outline});
+    }
+}
+
+// Lines and polygons in opaque colours that recur: the cached canvas paints each blend of
+// the shape onto a transparent image of the target's size at the very same place, so the
+// rasteriser gives every pixel the same coverage, and blends that layer onto the target.
+// Over transparency a pixel takes the colour premultiplied by its coverage, and Qt blends
+// such a pixel with the same rounding as it blends the colour at that coverage: the result
+// is the one painting directly gives. The layers are blended again while the shape stays
+// the same (a clock hand moves by a pixel every few seconds).
+bool Canvas::reusesShapes(const QColor& pen, const QColor* brush) const {
+    return sprites_ && target_->format() == QImage::Format_ARGB32_Premultiplied &&
+           pen.alpha() == 255 && (brush == nullptr || brush->alpha() == 255);
+}
+
+void Canvas::drawShape(const SpriteCache::ShapeKey& key,
+                       std::initializer_list<std::function<void(QPainter&)>> passes) {
+    const SpriteCache::ShapeLayers* known = sprites_->findShape(key);
+    if (known == nullptr) {
+        // Perhaps drawn only this once (a needle moves with the speed): no layers yet.
+        sprites_->storeShape(key, {});
+        for (const auto& pass : passes) {
+            pass(painter_);
+        }
+        return;
+    }
+    if (known->empty()) {
+        // Every pixel the shape can reach: the pen's half width beyond the points (round
+        // caps and joins) and a pixel of antialiasing, with room to spare.
+        int left = key.points.front().x;
+        int right = left;
+        int top = key.points.front().y;
+        int bottom = top;
+        for (const PixelPoint& p : key.points) {
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
+        const int margin = key.penWidth / 2 + 3;
+        const QRect reach = QRect(QPoint(left, top), QPoint(right, bottom))
+                                .adjusted(-margin, -margin, margin, margin)
+                                .intersected(target_->rect());
+        SpriteCache::ShapeLayers layers;
+        for (const auto& pass : passes) {
+            layers.push_back(paintLayer(pass, reach));
+        }
+        sprites_->storeShape(key, std::move(layers));
+        known = sprites_->findShape(key);
+    }
+    for (const SpriteCache::ShapeLayer& layer : *known) {
+        painter_.drawImage(layer.at, layer.pixels);
+    }
+}
+
+SpriteCache::ShapeLayer Canvas::paintLayer(const std::function<void(QPainter&)>& paint,
+                                           const QRect& reach) {
+    if (scratch_.size() != target_->size()) {
+        scratch_ = QImage(target_->size(), QImage::Format_ARGB32_Premultiplied);
+        scratch_.fill(Qt::transparent);
+    }
+    QPainter painter(&scratch_);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paint(painter);
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    SpriteCache::ShapeLayer layer{reach.topLeft(), scratch_.copy(reach)};
+    painter.fillRect(reach, Qt::transparent); // transparent again for the next layer
+    return layer;
 }
 
 void Canvas::textOut(int x, int y, const QString& text) {
@@ -237,7 +357,7 @@ void Canvas::textOut(int x, int y, const QString& text) {
 
 void Canvas::drawText(int x, int y, const QString& text, const LoadedFont& loaded) {
     if (state_.brushStyle == BrushStyle::Solid) {
-        painter_.fillRect(QRect(x, y, loaded.width(text), loaded.metrics.height()),
+        painter_.fillRect(QRect(x, y, drawnWidth(text, loaded), loaded.metrics.height()),
                           state_.brushColor);
     }
     const QPoint baseline(x, y + loaded.metrics.ascent());
@@ -281,7 +401,7 @@ void Canvas::drawTextReusing(int x, int y, const QString& text, const LoadedFont
         return;
     }
     drawText(x, y, text, loaded);
-    const QRect box(x, y, loaded.width(text), loaded.metrics.height());
+    const QRect box(x, y, drawnWidth(text, loaded), loaded.metrics.height());
     if (!target_->rect().contains(box)) {
         return; // only part of it is on the surface: nothing complete to copy
     }
@@ -294,7 +414,11 @@ void Canvas::drawTextReusing(int x, int y, const QString& text, const LoadedFont
 }
 
 int Canvas::textWidth(const QString& text) {
-    return currentFont().width(text);
+    return drawnWidth(text, currentFont());
+}
+
+int Canvas::drawnWidth(const QString& text, const LoadedFont& loaded) const {
+    return sprites_ ? loaded.knownWidth(text) : loaded.width(text);
 }
 
 int Canvas::textHeight(const QString& /*text*/) {

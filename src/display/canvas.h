@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <vector>
@@ -121,9 +123,19 @@ private:
     bool painting() const { return painting_ && !suspended_; }
     int drawnPenWidth() const;
     void drawDot(const QRect& bounds);
+    // Whether the cached canvas may blend a shape of these opaque colours from its cache.
+    bool reusesShapes(const QColor& pen, const QColor* brush = nullptr) const;
+    // Draws the shape `key` whose blends `passes` paint: seen for the first time, directly;
+    // seen again, through layers that are kept and blended again as long as it recurs.
+    void drawShape(const SpriteCache::ShapeKey& key,
+                   std::initializer_list<std::function<void(QPainter&)>> passes);
+    SpriteCache::ShapeLayer paintLayer(const std::function<void(QPainter&)>& paint,
+                                       const QRect& reach);
     void drawText(int x, int y, const QString& text, const LoadedFont& loaded);
     void drawTextReusing(int x, int y, const QString& text, const LoadedFont& loaded);
     QRect inkBounds(int x, int y, const QString& text, const LoadedFont& loaded) const;
+    // Width of `text` as drawn; the cached canvas remembers it.
+    int drawnWidth(const QString& text, const LoadedFont& loaded) const;
 
     Rendering rendering_;
     CanvasState state_;
@@ -133,6 +145,8 @@ private:
     bool painting_ = false;
     bool suspended_ = false;
     std::unique_ptr<SpriteCache> sprites_;
+    // Transparent between uses; shape layers are painted on it.
+    QImage scratch_;
     // Fonts already resolved, by name and size; looked up again only when those change.
     std::vector<std::unique_ptr<LoadedFont>> fonts_;
     const LoadedFont* current_ = nullptr;

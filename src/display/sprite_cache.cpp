@@ -6,6 +6,14 @@ size_t qHash(const SpriteCache::TextKey& key, size_t seed) {
     return qHashMulti(seed, key.text, key.fontName, key.fontSize, key.ink, key.box);
 }
 
+size_t qHash(const SpriteCache::ShapeKey& key, size_t seed) {
+    size_t hash = qHashMulti(seed, key.polygon, key.pen, key.penWidth, key.brush);
+    for (const PixelPoint& p : key.points) {
+        hash = qHashMulti(hash, p.x, p.y);
+    }
+    return hash;
+}
+
 const QImage* SpriteCache::findText(const TextKey& key) {
     if (const auto it = recentTexts_.constFind(key); it != recentTexts_.constEnd()) {
         return &it.value();
@@ -35,6 +43,28 @@ const QImage* SpriteCache::findDot(QRgb color, int width, int height) const {
         }
     }
     return nullptr;
+}
+
+const SpriteCache::ShapeLayers* SpriteCache::findShape(const ShapeKey& key) {
+    if (const auto it = recentShapes_.constFind(key); it != recentShapes_.constEnd()) {
+        return &it.value();
+    }
+    const auto older = olderShapes_.constFind(key);
+    if (older == olderShapes_.constEnd()) {
+        return nullptr;
+    }
+    ShapeLayers layers = older.value();
+    olderShapes_.erase(older);
+    storeShape(key, std::move(layers));
+    return &recentShapes_.constFind(key).value();
+}
+
+void SpriteCache::storeShape(const ShapeKey& key, ShapeLayers layers) {
+    if (recentShapes_.size() >= kShapesPerGeneration) {
+        olderShapes_ = std::move(recentShapes_);
+        recentShapes_.clear();
+    }
+    recentShapes_.insert(key, std::move(layers));
 }
 
 void SpriteCache::storeDot(QRgb color, int width, int height, QImage pixels) {

@@ -1,17 +1,21 @@
 #pragma once
 
+#include "display/dial_point.h"
+
 #include <QColor>
 #include <QHash>
 #include <QImage>
+#include <QPoint>
 #include <QString>
 #include <vector>
 
 namespace rovan {
 
 // Pieces a canvas has drawn before and copies instead of drawing them again: text on an
-// opaque box, and the small dots of the dial. A copy gives exactly the pixels a new drawing
-// would (the canvas only stores pieces for which that holds), it is just much cheaper than
-// shaping and rasterising again.
+// opaque box, the small dots of the dial, and lines and polygons (the clock hands, the
+// heading marker). A copy gives exactly the pixels a new drawing would (the canvas only
+// stores pieces for which that holds), it is just much cheaper than shaping and
+// rasterising again.
 class SpriteCache {
 public:
     struct TextKey {
@@ -34,6 +38,29 @@ public:
     const QImage* findDot(QRgb color, int width, int height) const;
     void storeDot(QRgb color, int width, int height, QImage pixels);
 
+    // A line (two points) or a polygon (its corners) in opaque colours: the pen and its
+    // width, and for a polygon the brush (0 when clear).
+    struct ShapeKey {
+        std::vector<PixelPoint> points;
+        bool polygon = false;
+        QRgb pen = 0;
+        int penWidth = 0;
+        QRgb brush = 0;
+
+        bool operator==(const ShapeKey&) const = default;
+    };
+    // One blend of a shape's drawing (a polygon has two: the fill, then the outline): the
+    // premultiplied pixels it adds, to be drawn at `at`.
+    struct ShapeLayer {
+        QPoint at;
+        QImage pixels;
+    };
+    using ShapeLayers = std::vector<ShapeLayer>;
+
+    // nullptr when the shape has not been drawn recently.
+    const ShapeLayers* findShape(const ShapeKey& key);
+    void storeShape(const ShapeKey& key, ShapeLayers layers);
+
 private:
     // Texts live in two generations: a lookup moves a text into the recent one, and when
     // the recent one is full it becomes the older one. Texts that keep coming back stay,
@@ -41,6 +68,8 @@ private:
     static constexpr qsizetype kTextsPerGeneration = 48;
     // Dots come in a few colours and sizes; a canvas drawing many kinds starts over.
     static constexpr std::size_t kMaxDots = 16;
+    // Shapes live in generations as texts do: the hands keep moving on, the marker stays.
+    static constexpr qsizetype kShapesPerGeneration = 16;
 
     struct Dot {
         QRgb color;
@@ -52,8 +81,11 @@ private:
     QHash<TextKey, QImage> recentTexts_;
     QHash<TextKey, QImage> olderTexts_;
     std::vector<Dot> dots_;
+    QHash<ShapeKey, ShapeLayers> recentShapes_;
+    QHash<ShapeKey, ShapeLayers> olderShapes_;
 };
 
 size_t qHash(const SpriteCache::TextKey& key, size_t seed = 0);
+size_t qHash(const SpriteCache::ShapeKey& key, size_t seed = 0);
 
 } // namespace rovan

@@ -3,6 +3,7 @@
 #include "display/canvas.h"
 #include "qt_app_environment.h"
 
+#include <array>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -159,6 +160,74 @@ TEST(Canvas, CachedTextHasThePixelsOfPlainText) {
         canvas->textOut(3, 3, "N");
         canvas->textOut(40, 50, "N");
         canvas->textOut(90, 20, "N");
+        canvas->end();
+    }
+    EXPECT_EQ(cachedImage, plainImage);
+}
+
+// A background with every kind of pixel a line can land on: opaque colours, half
+// transparent ones and clear corners, different in every row and column.
+QImage mottledImage() {
+    QImage image(180, 180, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const int alpha = (x + y) % 3 == 0 ? 255 : (x * 7 + y * 3) % 256;
+            image.setPixel(
+                x, y, qPremultiply(qRgba((x * 13) % 256, (y * 29) % 256, (x * y) % 256, alpha)));
+        }
+    }
+    return image;
+}
+
+TEST(Canvas, CachedLinesAndPolygonsHaveThePixelsOfPlainOnes) {
+    // Each shape three times in a row, so over a different background each time: seen once
+    // (drawn directly), seen again (its layers painted), then blended from the cache.
+    struct Line {
+        PixelPoint from;
+        PixelPoint to;
+        int width;
+        QColor color;
+    };
+    std::vector<Line> lines;
+    for (int angle = 0; angle < 360; angle += 7) {
+        for (const int length : {3, 40, 81}) {
+            const int width = 1 + angle % 8;
+            lines.push_back({{90, 90},
+                             DialPoint(90, 90, length, angle + 0.5),
+                             width,
+                             angle % 3 == 0 ? QColor(192, 192, 192) : QColor(255, 0, 0)});
+        }
+    }
+    lines.push_back({{0, 0}, {179, 179}, 2, QColor(0, 128, 0)});   // corner to corner
+    lines.push_back({{-5, 20}, {30, -4}, 5, QColor(255, 255, 0)}); // partly off the image
+    const std::array<PixelPoint, 3> marker = {{{87, 0}, {93, 0}, {90, 6}}};
+    const std::array<PixelPoint, 4> kite = {{{20, 150}, {60, 120}, {70, 170}, {30, 175}}};
+
+    QImage plainImage = mottledImage();
+    QImage cachedImage = mottledImage();
+    Canvas plain(Rendering::Plain);
+    Canvas cached(Rendering::Cached);
+    for (auto [canvas, image] :
+         {std::pair{&plain, &plainImage}, std::pair{&cached, &cachedImage}}) {
+        canvas->begin(*image);
+        for (const Line& line : lines) {
+            canvas->setPenColor(line.color);
+            canvas->setPenWidth(line.width);
+            for (int time = 0; time < 3; ++time) {
+                canvas->moveTo(line.from);
+                canvas->lineTo(line.to);
+            }
+        }
+        for (const bool filled : {true, false}) {
+            canvas->setPenColor(QColor(255, 0, 0));
+            canvas->setPenWidth(filled ? 1 : 3);
+            canvas->setBrushColor(QColor(0, 0, 128));
+            canvas->setBrushStyle(filled ? BrushStyle::Solid : BrushStyle::Clear);
+            for (int time = 0; time < 3; ++time) {
+                canvas->polygon(marker);
+                canvas->polygon(kite);
+            }
+        }
         canvas->end();
     }
     EXPECT_EQ(cachedImage, plainImage);
