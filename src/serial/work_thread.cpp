@@ -220,7 +220,10 @@ void TWorkThread::waitForPending() {
         // empty until now, as a look at every moment would have seen.
         referenceTick = FBackend.tickMs();
     }
-    PollLineStatus();
+    // After a time-out nothing has happened: the next pass looks at the line right away.
+    if (result != WaitResult::Timeout) {
+        PollLineStatus();
+    }
     switch (result) {
     case WaitResult::ReadDone:
         FinishRead();
