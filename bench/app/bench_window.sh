@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
-# The whole program on a real X display (Xvfb), fed through its pseudo-terminal replay:
+# The whole program on a real X display (Xvfb):
 #   1. start-up: from launching rovan to the first paint of its window (median of 7 runs);
-#   2. CPU: the process's own CPU time (user + system) over 60 s while it shows a replay at
-#      the receiver's pace, one fix per second (target below 0.2 % of one core);
+#   2. CPU at one fix per second (target below 0.2 % of one core), each over CPU_SECONDS
+#      (default 60) after 5 s of warm-up, as the run time of all the program's threads,
+#      with each thread's share and wake-ups (a thread that ends meanwhile is not counted):
+#      a. `rovan --replay` of the demo drive: its own feeder thread writes into the
+#         pseudo-terminal;
+#      b. as in the car, `rovan --port DEV` on a pseudo-terminal that a separate process
+#         (nmea_feeder.py) feeds like a receiver: on USB (each second's burst whole), and
+#         on a 4800 baud serial line (the bytes at the line's pace); the feeder's own CPU
+#         is shown apart and not counted;
 #   3. memory: resident size while a one-hour drive (the demo drive four times) is replayed
 #      60 times faster, sampled every 2 s, and the peak (target below 45 MB, flat).
 # Usage: bench/app/bench_window.sh [BUILD_DIR]   (default: build-bench; a Release build)
-# Skipped when Xvfb is not installed. Takes about three minutes.
+# Skipped when Xvfb is not installed. Takes about six minutes.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build-bench}
@@ -20,8 +27,10 @@ fi
 work=$(mktemp -d)
 xvfb_pid=
 rovan_pid=
+feeder_pid=
 cleanup() {
     [ -n "$rovan_pid" ] && kill -TERM "$rovan_pid" 2>/dev/null && wait "$rovan_pid" 2>/dev/null || true
+    [ -n "$feeder_pid" ] && kill -TERM "$feeder_pid" 2>/dev/null && wait "$feeder_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
     rm -rf "$work"
 }
@@ -59,8 +68,36 @@ stop_rovan() {
     rovan_pid=
     [ "$status" -eq 0 ] || echo "bench_window: rovan exited with $status" >&2
 }
-cpu_ticks() { # user + system clock ticks of the running rovan
-    awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$rovan_pid/stat"
+# thread_times PID: one line per thread: id, name, run time in ns, context switches.
+thread_times() {
+    local task
+    for task in /proc/"$1"/task/*; do
+        printf '%s %s %s %s\n' "${task##*/}" "$(tr -c 'A-Za-z0-9\n' _ <"$task/comm")" \
+            "$(cut -d' ' -f1 "$task/schedstat")" \
+            "$(awk '/ctxt_switches/ { n += $2 } END { print n }' "$task/status")"
+    done | sort
+}
+# cpu_report BEFORE AFTER SECONDS: each thread's share and wake-ups, then the total.
+cpu_report() {
+    join "$1" "$2" | awk -v s="$3" '
+        { ms = ($6 - $3) / 1e6 / s; total += ms
+          printf "    %-16s %7.3f ms/s  %5.1f wake-ups/s\n", $2, ms, ($7 - $4) / s }
+        END { printf "  cpu %.3f ms/s = %.3f %% of one core  (target < 0.2 %%)\n", total, total / 10 }'
+}
+# measure_cpu PID [FEEDER_PID]: the program's CPU over cpu_seconds, after 5 s of warm-up,
+# and that of the feeder process over the same time.
+cpu_seconds=${CPU_SECONDS:-60}
+measure_cpu() {
+    sleep 5
+    thread_times "$1" >"$work/before"
+    [ -z "${2:-}" ] || thread_times "$2" >"$work/feeder-before"
+    sleep "$cpu_seconds"
+    thread_times "$1" >"$work/after"
+    [ -z "${2:-}" ] || thread_times "$2" >"$work/feeder-after"
+    cpu_report "$work/before" "$work/after" "$cpu_seconds"
+    [ -z "${2:-}" ] || join "$work/feeder-before" "$work/feeder-after" |
+        awk -v s="$cpu_seconds" '{ t += ($6 - $3) / 1e6 / s }
+            END { printf "  (the feeder process: %.3f ms/s, not counted)\n", t }'
 }
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$rovan_pid/status"; }
 hwm_kb() { awk '/^VmHWM:/ { print $2 }' "/proc/$rovan_pid/status"; }
@@ -86,15 +123,30 @@ done
 printf '%s\n' "${times[@]}" | sort -n |
     awk '{ v[NR] = $1 } END { printf "runs %d  min %.0f  median %.0f  max %.0f  (target < 300)\n", NR, v[1], v[int((NR + 1) / 2)], v[NR] }'
 
-echo "== CPU while showing a 1 Hz replay, 60 s after 5 s of warm-up"
+echo "== CPU while showing a 1 Hz replay (rovan --replay, feeder thread included), ${cpu_seconds} s"
 start_rovan --replay "$drive"
-sleep 5
-c0=$(cpu_ticks)
-sleep 60
-c1=$(cpu_ticks)
+measure_cpu "$rovan_pid"
 stop_rovan
-hz=$(getconf CLK_TCK)
-echo "$c0 $c1 $hz" | awk '{ s = ($2 - $1) / $3; printf "cpu %.2f s in 60 s = %.3f %% of one core  (target < 0.2 %%)\n", s, s / 60 * 100 }'
+
+for line in usb 4800; do
+    echo "== CPU as in the car: rovan --port on a receiver ($line) in another process, ${cpu_seconds} s"
+    : >"$work/feeder"
+    python3 bench/app/nmea_feeder.py "$drive" --line "$line" >"$work/feeder" &
+    feeder_pid=$!
+    port=
+    for _ in $(seq 100); do
+        port=$(head -n 1 "$work/feeder")
+        [ -n "$port" ] && break
+        sleep 0.05
+    done
+    [ -n "$port" ] || { echo "bench_window: the feeder gave no device" >&2; exit 1; }
+    start_rovan --port "$port"
+    measure_cpu "$rovan_pid" "$feeder_pid"
+    stop_rovan
+    kill -TERM "$feeder_pid"
+    wait "$feeder_pid" 2>/dev/null || true
+    feeder_pid=
+done
 
 echo "== memory over a one-hour drive replayed 60 times faster"
 for _ in 1 2 3 4; do cat "$drive"; done >"$work/hour.nmea"
