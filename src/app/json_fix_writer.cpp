@@ -1,7 +1,8 @@
 #include "app/json_fix_writer.h"
 
+#include "app/json_number.h"
+
 #include <charconv>
-#include <cmath>
 
 namespace rovan {
 
@@ -10,17 +11,13 @@ namespace {
 // Flush the output buffer once it holds this much; keeps memory flat on any input.
 constexpr std::size_t kFlushBytes = 64 * 1024;
 
-void appendNumber(std::string& s, double v) {
-    if (!std::isfinite(v)) { // JSON has no NaN or infinity
-        s += "null";
+void appendNumber(std::string& s, long v) {
+    if (v >= 0 && v < 100) { // degrees, minutes, seconds and times
+        if (v >= 10)
+            s += static_cast<char>('0' + v / 10);
+        s += static_cast<char>('0' + v % 10);
         return;
     }
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    s.append(buf, end);
-}
-
-void appendNumber(std::string& s, long v) {
     char buf[24];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
     s.append(buf, end);
@@ -36,18 +33,23 @@ void appendTwoDigits(std::string& s, unsigned v) {
 // Escapes a text for a JSON string. Bytes above 127 are passed through as they are.
 void appendString(std::string& s, const std::string& text) {
     s += '"';
-    for (unsigned char c : text) {
+    std::size_t plain = 0; // start of the run of characters that need no escape
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c != '"' && c != '\\' && c >= 0x20)
+            continue;
+        s.append(text, plain, i - plain);
+        plain = i + 1;
         if (c == '"' || c == '\\') {
             s += '\\';
             s += static_cast<char>(c);
-        } else if (c < 0x20) {
+        } else {
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\u%04x", c);
             s += buf;
-        } else {
-            s += static_cast<char>(c);
         }
     }
+    s.append(text, plain, std::string::npos);
     s += '"';
 }
 
@@ -61,8 +63,10 @@ void appendTriple(std::string& s, unsigned a, unsigned b, unsigned c) {
     s += ']';
 }
 
-void appendFix(std::string& s, const NavState& nav, long lineNumber, FixSentence kind,
-               const OdometerCounters& counters, const std::optional<std::string>& place) {
+} // namespace
+
+void JsonFixWriter::appendFix(const NavState& nav, long lineNumber, FixSentence kind) {
+    std::string& s = buffer_;
     s += "{\"line\":";
     appendNumber(s, lineNumber);
     s += kind == FixSentence::Gga ? ",\"type\":\"GGA\",\"utc\":\"" : ",\"type\":\"RMC\",\"utc\":\"";
@@ -76,26 +80,24 @@ void appendFix(std::string& s, const NavState& nav, long lineNumber, FixSentence
     s += ",\"lon\":";
     appendTriple(s, nav.lonDegrees, nav.lonMinutes, nav.lonSeconds);
     s += ",\"alt\":";
-    appendNumber(s, nav.altitudeM);
+    appendJsonNumber(s, nav.altitudeM);
     s += ",\"speed\":";
-    appendNumber(s, nav.speedKmh);
+    appendJsonNumber(s, nav.speedKmh);
     s += ",\"course\":";
-    appendNumber(s, nav.courseDeg);
+    appendJsonNumber(s, nav.courseDeg);
     s += ",\"key\":";
     appendString(s, nav.positionKey);
     s += ",\"trip\":";
-    appendNumber(s, counters.tripKm);
+    odometerTexts_.append(s, counters_.tripKm);
     s += ",\"total\":";
-    appendNumber(s, counters.totalKm);
+    odometerTexts_.append(s, counters_.totalKm);
     s += ",\"place\":";
-    if (place)
-        appendString(s, *place);
+    if (place_)
+        appendString(s, *place_);
     else
         s += "null";
     s += '}';
 }
-
-} // namespace
 
 JsonFixWriter::JsonFixWriter(const OdometerCounters& counters, std::FILE* out)
     : counters_(counters), out_(out) {
@@ -122,7 +124,7 @@ void JsonFixWriter::rmcHandled(NavState& nav) {
 }
 
 void JsonFixWriter::redraw(const NavState& nav, long lineNumber, FixSentence kind) {
-    appendFix(buffer_, nav, lineNumber, kind, counters_, place_);
+    appendFix(nav, lineNumber, kind);
     buffer_ += '\n';
     ++written_;
     if (buffer_.size() >= kFlushBytes)

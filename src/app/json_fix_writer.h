@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/json_number.h"
 #include "nmea/fix_hooks.h"
 #include "nmea/nav_state.h"
 #include "nmea/odometer_counters.h"
@@ -35,6 +36,8 @@ public:
     long objectsWritten() const { return written_; }
 
 private:
+    void appendFix(const NavState& nav, long lineNumber, FixSentence kind);
+
     const OdometerCounters& counters_;
     std::FILE* out_;
     std::string buffer_;
@@ -42,6 +45,7 @@ private:
     const QStringList* places_ = nullptr;
     PlaceRecognizer recognizer_;
     std::optional<std::string> place_; // UTF-8 name of the place the last RMC recognised
+    RecentJsonNumbers odometerTexts_; // trip and total
 };
 
 } // namespace rovan

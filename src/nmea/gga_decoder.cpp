@@ -5,7 +5,7 @@
 #include "nmea/number_parsing.h"
 #include "nmea/rounding.h"
 
-#include <string>
+#include <iterator>
 
 namespace rovan {
 
@@ -25,13 +25,20 @@ std::optional<std::uint8_t> readByte(std::string_view field, std::size_t first, 
     return static_cast<std::uint8_t>(*value);
 }
 
-// Whole seconds of arc from the digits of the fraction of a minute ("2500" -> 15).
+// Whole seconds of arc from the (at most four) digits of the fraction of a minute
+// ("2500" -> 15, "" -> 0). The fraction is digits / 10^count, a division of two exact whole
+// numbers and so the same double as reading "0.2500".
 std::optional<std::uint8_t> readSeconds(std::string_view fractionDigits) {
-    const auto fraction = parseDecimal("0." + std::string(fractionDigits));
-    if (!fraction) {
+    static constexpr double kPowersOfTen[] = {1.0, 10.0, 100.0, 1000.0, 10000.0};
+    if (fractionDigits.empty()) {
+        return std::uint8_t{0};
+    }
+    const auto digits = parseInteger(fractionDigits);
+    if (!digits || fractionDigits.size() >= std::size(kPowersOfTen)) {
         return std::nullopt;
     }
-    return static_cast<std::uint8_t>(roundHalfEven(*fraction * 60.0));
+    const double fraction = static_cast<double>(*digits) / kPowersOfTen[fractionDigits.size()];
+    return static_cast<std::uint8_t>(roundHalfEven(fraction * 60.0));
 }
 
 std::optional<GgaTime> readTime(std::string_view field) {
@@ -61,10 +68,11 @@ std::optional<GgaPosition> readPosition(std::string_view latitude, std::string_v
 } // namespace
 
 GgaRecord readGga(std::string_view line) {
+    const auto fields = GetNmeaFields<kAltitudeField>(line);
     return GgaRecord{
-        readTime(GetNmeaField(kTimeField, line)),
-        readPosition(GetNmeaField(kLatitudeField, line), GetNmeaField(kLongitudeField, line)),
-        parseDecimal(GetNmeaField(kAltitudeField, line)),
+        readTime(fields[kTimeField]),
+        readPosition(fields[kLatitudeField], fields[kLongitudeField]),
+        parseDecimal(fields[kAltitudeField]),
     };
 }
 

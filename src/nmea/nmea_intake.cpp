@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace rovan {
 
@@ -21,13 +22,15 @@ void NmeaIntake::feed(std::string_view block) {
     std::optional<FixSentence> fixUpdated; // set: the last line was this accepted fix sentence
     long lastHandledLine = 0;
     // The line is copied out of the receive buffer, so a hook that runs a nested event loop
-    // and so feeds the next block before this one is done cannot leave it dangling.
-    std::string text;
+    // and so feeds the next block before this one is done cannot leave it dangling. The copy's
+    // storage is kept from block to block; a nested call finds it taken and uses its own.
+    std::string text = std::move(lineCopy_);
     while (const auto line = framer_.nextLine()) {
         text.assign(line->text);
         fixUpdated = handleLine(text);
         lastHandledLine = line->lineNumber;
     }
+    lineCopy_ = std::move(text);
     framer_.endBlock();
     if (fixUpdated) {
         hooks_.redraw(nav_, lastHandledLine, *fixUpdated);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace rovan {
@@ -40,6 +41,7 @@ private:
     OdometerCounters& counters_;
     FixHooks& hooks_;
     LineFramer framer_;
+    std::string lineCopy_; // storage for the line being handled, reused between blocks
 };
 
 } // namespace rovan

@@ -35,10 +35,14 @@ std::optional<double> parseDecimal(std::string_view text) {
     const std::string_view body = negative ? text.substr(1) : text;
     int digits = 0;
     int points = 0;
+    int places = 0; // digits after the point
     bool nonZeroBeforePoint = false;
+    std::uint64_t whole = 0; // all digits as one number while it is exact
     for (const char c : body) {
         if (isDigit(c)) {
             ++digits;
+            places += points;
+            whole = whole * 10 + static_cast<unsigned>(c - '0');
             if (points == 0 && c != '0') {
                 nonZeroBeforePoint = true;
             }
@@ -50,6 +54,15 @@ std::optional<double> parseDecimal(std::string_view text) {
     }
     if (digits == 0 || points > 1) {
         return std::nullopt;
+    }
+
+    // Up to 15 digits are an exact double, and so are the powers of ten up to 10^22: their
+    // quotient is then correctly rounded, the same double as the general reading below gives.
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (digits <= 15) {
+        const double value = static_cast<double>(whole) / kPowersOfTen[places];
+        return negative ? -value : value;
     }
 
     // The text now matches what std::from_chars reads in its fixed format, so the result is

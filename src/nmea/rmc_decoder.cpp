@@ -35,9 +35,10 @@ double speedKmhFromKnots(double knots) {
 }
 
 RmcRecord readRmc(std::string_view line) {
+    const auto fields = GetNmeaFields<kCourseField>(line);
     return RmcRecord{
-        readSpeed(GetNmeaField(kSpeedField, line)),
-        parseDecimal(GetNmeaField(kCourseField, line)),
+        readSpeed(fields[kSpeedField]),
+        parseDecimal(fields[kCourseField]),
     };
 }
 

@@ -3,6 +3,7 @@
 #include "nmea/rounding.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
@@ -109,6 +110,27 @@ TEST(ParseDecimal, ReadsOptionalMinusDigitsAndOnePoint) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(parseDecimal(c.text), c.value) << '"' << c.text << '"';
+    }
+}
+
+// Short texts are read by a quicker path; every length and point position must still give
+// the correctly rounded double, bit for bit (the sign of zero included).
+TEST(ParseDecimal, GivesTheCorrectlyRoundedDoubleForAnyDigitsAndPoint) {
+    std::mt19937 random(2026);
+    for (int i = 0; i < 100'000; ++i) {
+        const int digits = 1 + static_cast<int>(random() % 20);
+        std::string text = random() % 4 == 0 ? "-" : "";
+        const std::size_t signLength = text.size();
+        for (int d = 0; d < digits; ++d)
+            text += static_cast<char>('0' + (d == 0 && random() % 2 ? 0 : random() % 10));
+        const std::size_t point = signLength + random() % (text.size() - signLength + 1);
+        if (random() % 5 != 0)
+            text.insert(point, 1, '.');
+        const double expected = std::strtod(text.c_str(), nullptr);
+        const auto value = parseDecimal(text);
+        ASSERT_TRUE(value.has_value()) << text;
+        ASSERT_EQ(std::signbit(*value), std::signbit(expected)) << text;
+        ASSERT_EQ(*value, expected) << text;
     }
 }
 

@@ -65,6 +65,44 @@ TEST(SentenceCheck, AcceptsOnlyValidCharactersWithTheRightUpperCaseChecksum) {
     }
 }
 
+// The test looks at many bytes at a time: every byte value, at every place of lines long
+// and short, must be judged the same, and the checksum must cover exactly its characters.
+TEST(SentenceCheck, JudgesEveryByteAtEveryPlaceOfLinesOfAnyLength) {
+    const std::string allowed = "$*,.-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (std::size_t length = 2; length <= 70; ++length) {
+        std::string body = "$";
+        while (body.size() < length)
+            body += "GPGGA,12.5-"[body.size() % 11];
+        ASSERT_TRUE(isAcceptedSentence(withChecksum(body))) << body;
+        std::string wrong = withChecksum(body);
+        wrong.back() = wrong.back() == '0' ? '1' : '0';
+        EXPECT_FALSE(isAcceptedSentence(wrong)) << wrong;
+
+        for (std::size_t place = 1; place < length; ++place) {
+            for (int byte = 0; byte < 256; ++byte) {
+                if (byte == '*')
+                    continue; // a star ends the checksummed part
+                std::string line = body;
+                line[place] = static_cast<char>(byte);
+                const bool valid = allowed.find(static_cast<char>(byte)) != std::string::npos;
+                ASSERT_EQ(isAcceptedSentence(withChecksum(line)), valid)
+                    << "byte " << byte << " at " << place << " of " << length;
+            }
+        }
+    }
+    // The same bytes behind the checksum are only tested.
+    for (int byte = 0; byte < 256; ++byte) {
+        if (byte == '*')
+            continue; // it would become the last star
+        const std::string line = withChecksum("$GPGSA,A,3,,,,,,,,,,,,,2.0,1.9,0.8") +
+                                 std::string(20, 'A') + static_cast<char>(byte);
+        const bool valid = allowed.find(static_cast<char>(byte)) != std::string::npos;
+        EXPECT_EQ(isAcceptedSentence(line), valid) << "byte " << byte << " behind the checksum";
+    }
+    EXPECT_FALSE(isAcceptedSentence("*ABCDEFGH"));
+    EXPECT_TRUE(isAcceptedSentence("*00"));
+}
+
 TEST(GetNmeaField, CountsFromTheSentenceTypeAndKeepsTheChecksumInTheLastField) {
     struct Case {
         int index;
@@ -81,6 +119,22 @@ TEST(GetNmeaField, CountsFromTheSentenceTypeAndKeepsTheChecksumInTheLastField) {
     EXPECT_EQ(GetNmeaField(2, "$GPGGA"), "");
     EXPECT_EQ(GetNmeaField(3, "$GPGGA,1,"), "");
     EXPECT_EQ(GetNmeaField(2, "$GPGGA,512.3*4A"), "512.3*4A");
+}
+
+TEST(GetNmeaFields, CutsTheSameFieldsAsGetNmeaField) {
+    const char* lines[] = {
+        "",        "$GPGGA", "$GPGGA,", "$GPGGA,1,", ",,,,", "$GPGGA,512.3*4A",
+        "$GPGGA,120000,4730.2500,N,01105.8333,E,1,07,1.2,512.3,M,47.0,M,,*4A",
+        kRmc.c_str(),
+    };
+    for (const char* line : lines) {
+        const auto fields = GetNmeaFields<13>(line);
+        EXPECT_EQ(fields[0], "");
+        for (int i = 1; i <= 13; ++i) {
+            EXPECT_EQ(fields[static_cast<std::size_t>(i)], GetNmeaField(i, line))
+                << "field " << i << " of " << line;
+        }
+    }
 }
 
 TEST(SentenceType, GgaAndRmcFromTheSatelliteTalkersOnly) {
