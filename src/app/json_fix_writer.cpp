@@ -3,6 +3,7 @@
 #include "app/json_number.h"
 
 #include <charconv>
+#include <cstring>
 
 namespace rovan {
 
@@ -11,23 +12,42 @@ namespace {
 // Flush the output buffer once it holds this much; keeps memory flat on any input.
 constexpr std::size_t kFlushBytes = 64 * 1024;
 
-void appendNumber(std::string& s, long v) {
-    if (v >= 0 && v < 100) { // degrees, minutes, seconds and times
-        if (v >= 10)
-            s += static_cast<char>('0' + v / 10);
-        s += static_cast<char>('0' + v % 10);
-        return;
-    }
-    char buf[24];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    s.append(buf, end);
+// The fixed part of an object is written at a pointer into a local buffer of this size,
+// which is plenty for its names and numbers; the texts of variable length are appended.
+constexpr std::size_t kFixedPartRoom = 512;
+
+template <std::size_t N>
+char* put(char* p, const char (&text)[N]) {
+    std::memcpy(p, text, N - 1);
+    return p + N - 1;
 }
 
-void appendTwoDigits(std::string& s, unsigned v) {
+char* putWhole(char* p, long v) {
+    if (v >= 0 && v < 100) { // degrees, minutes, seconds and times
+        if (v >= 10)
+            *p++ = static_cast<char>('0' + v / 10);
+        *p++ = static_cast<char>('0' + v % 10);
+        return p;
+    }
+    return std::to_chars(p, p + 24, v).ptr;
+}
+
+char* putTwoDigits(char* p, unsigned v) {
     // Times from a receiver fit two digits; a wrapped byte still prints all its digits.
     if (v < 10)
-        s += '0';
-    appendNumber(s, static_cast<long>(v));
+        *p++ = '0';
+    return putWhole(p, static_cast<long>(v));
+}
+
+char* putTriple(char* p, unsigned a, unsigned b, unsigned c) {
+    *p++ = '[';
+    p = putWhole(p, static_cast<long>(a));
+    *p++ = ',';
+    p = putWhole(p, static_cast<long>(b));
+    *p++ = ',';
+    p = putWhole(p, static_cast<long>(c));
+    *p++ = ']';
+    return p;
 }
 
 // Escapes a text for a JSON string. Bytes above 127 are passed through as they are.
@@ -53,50 +73,44 @@ void appendString(std::string& s, const std::string& text) {
     s += '"';
 }
 
-void appendTriple(std::string& s, unsigned a, unsigned b, unsigned c) {
-    s += '[';
-    appendNumber(s, static_cast<long>(a));
-    s += ',';
-    appendNumber(s, static_cast<long>(b));
-    s += ',';
-    appendNumber(s, static_cast<long>(c));
-    s += ']';
-}
-
 } // namespace
 
 void JsonFixWriter::appendFix(const NavState& nav, long lineNumber, FixSentence kind) {
-    std::string& s = buffer_;
-    s += "{\"line\":";
-    appendNumber(s, lineNumber);
-    s += kind == FixSentence::Gga ? ",\"type\":\"GGA\",\"utc\":\"" : ",\"type\":\"RMC\",\"utc\":\"";
-    appendTwoDigits(s, nav.utcHour);
-    s += ':';
-    appendTwoDigits(s, nav.utcMinute);
-    s += ':';
-    appendTwoDigits(s, nav.utcSecond);
-    s += "\",\"lat\":";
-    appendTriple(s, nav.latDegrees, nav.latMinutes, nav.latSeconds);
-    s += ",\"lon\":";
-    appendTriple(s, nav.lonDegrees, nav.lonMinutes, nav.lonSeconds);
-    s += ",\"alt\":";
-    appendJsonNumber(s, nav.altitudeM);
-    s += ",\"speed\":";
-    appendJsonNumber(s, nav.speedKmh);
-    s += ",\"course\":";
-    appendJsonNumber(s, nav.courseDeg);
-    s += ",\"key\":";
-    appendString(s, nav.positionKey);
-    s += ",\"trip\":";
-    odometerTexts_.append(s, counters_.tripKm);
-    s += ",\"total\":";
-    odometerTexts_.append(s, counters_.totalKm);
-    s += ",\"place\":";
+    char text[kFixedPartRoom];
+    char* p = put(text, "{\"line\":");
+    p = putWhole(p, lineNumber);
+    p = kind == FixSentence::Gga ? put(p, ",\"type\":\"GGA\",\"utc\":\"")
+                                 : put(p, ",\"type\":\"RMC\",\"utc\":\"");
+    p = putTwoDigits(p, nav.utcHour);
+    *p++ = ':';
+    p = putTwoDigits(p, nav.utcMinute);
+    *p++ = ':';
+    p = putTwoDigits(p, nav.utcSecond);
+    p = put(p, "\",\"lat\":");
+    p = putTriple(p, nav.latDegrees, nav.latMinutes, nav.latSeconds);
+    p = put(p, ",\"lon\":");
+    p = putTriple(p, nav.lonDegrees, nav.lonMinutes, nav.lonSeconds);
+    p = put(p, ",\"alt\":");
+    p = writeJsonNumber(p, nav.altitudeM);
+    p = put(p, ",\"speed\":");
+    p = writeJsonNumber(p, nav.speedKmh);
+    p = put(p, ",\"course\":");
+    p = writeJsonNumber(p, nav.courseDeg);
+    p = put(p, ",\"key\":");
+    buffer_.append(text, p);
+    appendString(buffer_, nav.positionKey);
+
+    p = put(text, ",\"trip\":");
+    p = odometerTexts_.write(p, counters_.tripKm);
+    p = put(p, ",\"total\":");
+    p = odometerTexts_.write(p, counters_.totalKm);
+    p = put(p, ",\"place\":");
+    buffer_.append(text, p);
     if (place_)
-        appendString(s, *place_);
+        appendString(buffer_, *place_);
     else
-        s += "null";
-    s += '}';
+        buffer_ += "null";
+    buffer_ += '}';
 }
 
 JsonFixWriter::JsonFixWriter(const OdometerCounters& counters, std::FILE* out)

@@ -11,17 +11,17 @@ namespace {
 // A value between 0.001 and 10000 in size that is the double nearest to a decimal with at
 // most three places: that decimal, trailing zeros dropped, is the shortest text that reads
 // back (two texts of at most 15 digits never read back as the same double), and in this range
-// to_chars writes it in fixed notation. Gives false for every other value.
-bool appendShortDecimal(std::string& s, double v) {
+// to_chars writes it in fixed notation. Gives nullptr for every other value.
+char* writeShortDecimal(char* out, double v) {
     const double size = std::fabs(v);
     if (!(size >= 0.001 && size < 10000.0))
-        return false;
+        return nullptr;
     const double thousandths = std::nearbyint(size * 1000.0);
     if (thousandths / 1000.0 != size) // the division is correctly rounded
-        return false;
+        return nullptr;
     auto n = static_cast<unsigned long>(thousandths);
     char text[16];
-    char* end = text + sizeof text;
+    char* const end = text + sizeof text;
     char* p = end;
     unsigned places = 3;
     while (places > 0 && n % 10 == 0) { // drop trailing zeros of the fraction
@@ -40,39 +40,44 @@ bool appendShortDecimal(std::string& s, double v) {
     } while (n > 0);
     if (v < 0)
         *--p = '-';
-    s.append(p, end);
-    return true;
+    const auto length = static_cast<std::size_t>(end - p);
+    std::memcpy(out, p, length);
+    return out + length;
 }
 
 } // namespace
 
-void appendJsonNumber(std::string& s, double v) {
+char* writeJsonNumber(char* out, double v) {
     if (!std::isfinite(v)) { // JSON has no NaN or infinity
-        s += "null";
-        return;
+        std::memcpy(out, "null", 4);
+        return out + 4;
     }
-    if (appendShortDecimal(s, v))
-        return;
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    s.append(buf, end);
+    if (char* end = writeShortDecimal(out, v))
+        return end;
+    return std::to_chars(out, out + kJsonNumberRoom, v).ptr;
 }
 
-void RecentJsonNumbers::append(std::string& s, double v) {
-    for (const Entry& e : entries_) {
+void appendJsonNumber(std::string& s, double v) {
+    char text[kJsonNumberRoom];
+    s.append(text, writeJsonNumber(text, v));
+}
+
+char* RecentJsonNumbers::write(char* out, double v) {
+    Entry* found = nullptr;
+    for (Entry& e : entries_) {
         // Compared bit for bit, so 0 and -0 stay apart.
-        if (e.known && std::memcmp(&v, &e.value, sizeof v) == 0) {
-            s += e.text;
-            return;
-        }
+        if (e.known && std::memcmp(&v, &e.value, sizeof v) == 0)
+            found = &e;
     }
-    Entry& e = entries_[older_];
-    older_ = 1 - older_;
-    e.text.clear();
-    appendJsonNumber(e.text, v);
-    e.value = v;
-    e.known = true;
-    s += e.text;
+    if (found == nullptr) {
+        found = &entries_[older_];
+        older_ = 1 - older_;
+        found->length = static_cast<std::size_t>(writeJsonNumber(found->text, v) - found->text);
+        found->value = v;
+        found->known = true;
+    }
+    std::memcpy(out, found->text, found->length);
+    return out + found->length;
 }
 
 } // namespace rovan

@@ -1,5 +1,7 @@
 #include "nmea/position_key.h"
 
+#include <charconv>
+
 namespace rovan {
 
 std::int64_t positionKeyPart(std::uint8_t degrees, std::uint8_t minutes, std::uint8_t seconds) {
@@ -8,8 +10,14 @@ std::int64_t positionKeyPart(std::uint8_t degrees, std::uint8_t minutes, std::ui
 }
 
 std::string positionKey(const NavState& nav) {
-    return std::to_string(positionKeyPart(nav.latDegrees, nav.latMinutes, nav.latSeconds)) + "-" +
-           std::to_string(positionKeyPart(nav.lonDegrees, nav.lonMinutes, nav.lonSeconds));
+    char text[48];
+    char* p = std::to_chars(text, text + 20,
+                            positionKeyPart(nav.latDegrees, nav.latMinutes, nav.latSeconds))
+                  .ptr;
+    *p++ = '-';
+    p = std::to_chars(p, p + 20, positionKeyPart(nav.lonDegrees, nav.lonMinutes, nav.lonSeconds))
+            .ptr;
+    return std::string(text, p);
 }
 
 } // namespace rovan

@@ -65,10 +65,12 @@ TEST(JsonNumber, RecentNumbersFollowEveryChangeOfValue) {
     std::string s;
     for (const double v : {0.0, -0.0, 0.0, 1.5, 1.5, 80.38800000000168, 80.388, 1.5, 80.388,
                            0.0, -0.0}) {
-        numbers.append(s, v);
+        char text[kJsonNumberRoom];
+        s.append(text, numbers.write(text, v));
         s += ' ';
     }
-    numbers.append(s, std::numeric_limits<double>::quiet_NaN());
+    char text[kJsonNumberRoom];
+    s.append(text, numbers.write(text, std::numeric_limits<double>::quiet_NaN()));
     EXPECT_EQ(s, "0 -0 0 1.5 1.5 80.38800000000168 80.388 1.5 80.388 0 -0 null");
 }
 
