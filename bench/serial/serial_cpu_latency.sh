@@ -8,8 +8,8 @@
 # of a burst's last byte to the delivery of the block holding it; blocks cut by the size
 # threshold against the arrival of their 140th byte; blocks cut by the time-out against the
 # rule (250 ms + 2.3 ms per waiting byte after the reference: the previous read when bytes
-# were left waiting, else the last look at an empty queue, which lies between the first
-# byte's arrival and 75 ms before it; both ends of that range are shown).
+# were left waiting, else the arrival of the first byte, which ends the worker's wait on an
+# empty queue).
 # Usage: bench/serial/serial_cpu_latency.sh [BUILD_DIR]    (PACE/IDLE/FEED/GONE from env)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -52,6 +52,8 @@ def read(path):
 replay, paced, received = (read(p) for p in sys.argv[1:4])
 
 def stats(v):
+    if not v:
+        return "none"
     v = sorted(v)
     return (f"median {statistics.median(v):7.1f}  min {v[0]:7.1f}  max {v[-1]:7.1f} ms"
             f"  (n={len(v)})")
@@ -101,7 +103,7 @@ cumulative, done = [], 0
 for t, size in blocks:
     done += size
     cumulative.append(done)
-tail, threshold, early, late = [], [], [], []
+tail, threshold, beyond = [], [], []
 for j, (t, size) in enumerate(blocks):
     if cumulative[j] > totals[-1]:
         break
@@ -111,12 +113,10 @@ for j, (t, size) in enumerate(blocks):
         continue
     rule = 250 + 2.3 * size
     if j and arrived_by(blocks[j - 1][0]) > before:
-        ref_late = ref_early = blocks[j - 1][0]
+        reference = blocks[j - 1][0]
     else:
-        ref_late = arrival_of(before + 1)
-        ref_early = ref_late - 75
-    early.append(t - (ref_late + rule))
-    late.append(t - (ref_early + rule))
+        reference = arrival_of(before + 1)
+    beyond.append(t - (reference + rule))
 for t, total in burst_ends:
     j = bisect.bisect_left(cumulative, total)
     if j < len(blocks):
@@ -124,7 +124,5 @@ for t, total in burst_ends:
 print("Delivery (ClusterSize 140, 2300 us per byte, 250 ms):")
 print(f"  last byte of a burst -> its block    {stats(tail)}")
 print(f"  140th byte -> its threshold block    {stats(threshold)}")
-print(f"  time-out blocks beyond the rule,")
-print(f"    reference = first byte's arrival   {stats(early)}")
-print(f"    reference 75 ms before it (bound)  {stats(late)}")
+print(f"  time-out blocks beyond the rule      {stats(beyond)}")
 PY

@@ -362,8 +362,24 @@ SerialStatus FakeSerialBackend::readResult(uint32_t& bytesRead) {
     return FReadStatus;
 }
 
+void FakeSerialBackend::interruptWait() {
+    const std::lock_guard lock(FMutex);
+    if (FWaitActive) {
+        FWaitActive = false;
+        FWaitDone = true;
+        FWaitMask = 0;
+    }
+    ++FGeneration;
+    FChanged.notify_all();
+}
+
+bool FakeSerialBackend::wakesAtQueueSize(uint32_t /*bytes*/) const {
+    return true; // every change of the script ends a wait, arriving bytes included
+}
+
 WaitResult FakeSerialBackend::waitPending(bool readPending, bool eventPending, uint32_t timeoutMs,
-                                          uint32_t& eventMask, SerialStatus& failure) {
+                                          uint32_t /*wakeAtBytes*/, uint32_t& eventMask,
+                                          SerialStatus& failure) {
     std::unique_lock lock(FMutex);
     if (takeFailure(Op::Wait, failure)) {
         return WaitResult::Failed;

@@ -112,7 +112,10 @@ public:
     SerialStatus read(char* buffer, uint32_t count, uint32_t& bytesRead) override;
     SerialStatus readResult(uint32_t& bytesRead) override;
     WaitResult waitPending(bool readPending, bool eventPending, uint32_t timeoutMs,
-                           uint32_t& eventMask, SerialStatus& failure) override;
+                           uint32_t wakeAtBytes, uint32_t& eventMask,
+                           SerialStatus& failure) override;
+    void interruptWait() override;
+    bool wakesAtQueueSize(uint32_t bytes) const override;
     SerialStatus clearError(uint32_t& errors, ComStat& stat) override;
     SerialStatus modemStatus(uint32_t& status) override;
     SerialStatus escape(EscapeFunction function) override;

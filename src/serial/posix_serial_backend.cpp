@@ -88,6 +88,8 @@ bool deviceGone(int error) {
 constexpr uint32_t kModemEvents = comm::EV_CTS | comm::EV_DSR | comm::EV_RING | comm::EV_RLSD;
 // How often a wait without time-out looks at the modem lines (when they matter).
 constexpr int kModemLookMs = 1000;
+// The largest minimum read size a terminal takes (VMIN is one byte).
+constexpr uint32_t kLargestWakeMin = 255;
 
 int pollTimeout(uint32_t timeoutMs) {
     return timeoutMs == comm::INFINITE ? -1
@@ -180,6 +182,10 @@ SerialStatus PosixSerialBackend::open(const std::string& portName) {
     FHasModemLines = hasLines;
     FLastModem = hasLines ? modemBits(lines) : 0;
     drainWake();
+    {
+        const std::lock_guard lock(FTermiosMutex);
+        FWakeMin = -1; // whatever the last user left
+    }
     FFd = fd;
     return SerialStatus::success();
 }
@@ -270,6 +276,7 @@ SerialStatus PosixSerialBackend::setLineSettings(const LineSettings& settings) {
         settings.parity > 4 || settings.stopBits > 2) {
         return SerialStatus::error(EINVAL);
     }
+    const std::lock_guard lock(FTermiosMutex); // the worker sets the wake-up size
     termios tio{};
     if (::tcgetattr(fd, &tio) != 0) {
         return deviceFailure(errno);
@@ -320,7 +327,8 @@ SerialStatus PosixSerialBackend::setLineSettings(const LineSettings& settings) {
     }
     tio.c_cc[VSTART] = static_cast<cc_t>(settings.xonChar);
     tio.c_cc[VSTOP] = static_cast<cc_t>(settings.xoffChar);
-    // Reads return at once with what is there (the descriptor is non-blocking anyway).
+    // Reads return at once with what is there (the descriptor is non-blocking anyway); a
+    // poll for input reports the first byte.
     tio.c_cc[VMIN] = 0;
     tio.c_cc[VTIME] = 0;
     ::cfsetispeed(&tio, speed);
@@ -328,6 +336,7 @@ SerialStatus PosixSerialBackend::setLineSettings(const LineSettings& settings) {
     if (::tcsetattr(fd, TCSANOW, &tio) != 0) {
         return deviceFailure(errno);
     }
+    FWakeMin = 0;
     return SerialStatus::success();
 }
 
@@ -375,10 +384,18 @@ SerialStatus PosixSerialBackend::read(char* buffer, uint32_t count, uint32_t& by
     }
     bytesRead = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, count);
+        const ssize_t n = ::read(fd, buffer + bytesRead, count - bytesRead);
         if (n > 0) {
-            bytesRead = static_cast<uint32_t>(n);
-            return SerialStatus::success();
+            // A terminal may hand out what waits in pieces (64 bytes at a time while a
+            // minimum read size is set): go on until all asked for is read or none is left.
+            bytesRead += static_cast<uint32_t>(n);
+            if (bytesRead == count) {
+                return SerialStatus::success();
+            }
+            continue;
+        }
+        if (bytesRead > 0 && (n == 0 || errno != EINTR)) {
+            return SerialStatus::success(); // what was read; a failure shows at the next read
         }
         if (n == 0) {
             // Nothing there (reads do not wait), or end of file: the line was hung up.
@@ -403,9 +420,36 @@ SerialStatus PosixSerialBackend::readResult(uint32_t& /*bytesRead*/) {
     return SerialStatus::error(EINVAL); // reads complete at once here
 }
 
+void PosixSerialBackend::interruptWait() {
+    signalWake();
+}
+
+bool PosixSerialBackend::wakesAtQueueSize(uint32_t bytes) const {
+    return bytes >= 1 && bytes <= kLargestWakeMin;
+}
+
+bool PosixSerialBackend::setWakeMin(int fd, int bytes) {
+    const std::lock_guard lock(FTermiosMutex);
+    if (FWakeMin == bytes) {
+        return true;
+    }
+    termios tio{};
+    if (::tcgetattr(fd, &tio) != 0) {
+        return false;
+    }
+    tio.c_cc[VMIN] = static_cast<cc_t>(bytes);
+    tio.c_cc[VTIME] = 0;
+    if (::tcsetattr(fd, TCSANOW, &tio) != 0) {
+        FWakeMin = -1;
+        return false;
+    }
+    FWakeMin = bytes;
+    return true;
+}
+
 WaitResult PosixSerialBackend::waitPending(bool /*readPending*/, bool eventPending,
-                                           uint32_t timeoutMs, uint32_t& eventMask,
-                                           SerialStatus& failure) {
+                                           uint32_t timeoutMs, uint32_t wakeAtBytes,
+                                           uint32_t& eventMask, SerialStatus& failure) {
     const int fd = FFd.load();
     if (!eventPending || fd < 0) {
         if (sleepOnWake(timeoutMs) && eventPending) {
@@ -432,10 +476,20 @@ WaitResult PosixSerialBackend::waitPending(bool /*readPending*/, bool eventPendi
         return WaitResult::Timeout; // bytes the caller has not seen yet
     }
     // Bytes already waiting keep the device readable; watching it would only return at
-    // once, again and again. Then only the wake-up and the time-out end the wait.
-    const bool watchInput = queued == 0;
+    // once, again and again. Then only the wake-up and the time-out end the wait, unless
+    // the caller wants to know when the queue reaches a size: the terminal's minimum read
+    // size (VMIN) makes a poll report input only from that many bytes on. An empty queue
+    // is watched for its first byte.
+    bool watchInput = queued == 0;
+    if (watchInput) {
+        watchInput = setWakeMin(fd, 0);
+    } else if (!endless && wakeAtBytes > static_cast<uint32_t>(queued) &&
+               wakesAtQueueSize(wakeAtBytes)) {
+        watchInput = setWakeMin(fd, static_cast<int>(wakeAtBytes));
+    }
     int waitMs = pollTimeout(timeoutMs);
-    if (endless && FHasModemLines.load() && (FEventMask.load() & kModemEvents) != 0) {
+    if (FHasModemLines.load() && (FEventMask.load() & kModemEvents) != 0 &&
+        (endless || waitMs > kModemLookMs)) {
         waitMs = kModemLookMs;
     }
     std::array<pollfd, 2> fds{{{FWakeFd.load(), POLLIN, 0}, {fd, POLLIN, 0}}};

@@ -20,7 +20,9 @@ std::string posixDevicePath(const std::string& portName);
 // changing the event mask, purging or closing ends it at once.
 //
 // A wait without time-out sleeps until a byte arrives in the empty receive queue (the
-// device is watched whatever the event mask) or the wake-up descriptor fires. Modem line
+// device is watched whatever the event mask) or the wake-up descriptor fires. A wait for
+// waiting bytes to reach a size sets the terminal's minimum read size to it, so the poll
+// reports input only then. Modem line
 // changes announce themselves to no descriptor: when the device has modem lines and the
 // mask asks for their events, such a wait looks at the lines once a second.
 //
@@ -52,7 +54,10 @@ public:
     SerialStatus read(char* buffer, uint32_t count, uint32_t& bytesRead) override;
     SerialStatus readResult(uint32_t& bytesRead) override;
     WaitResult waitPending(bool readPending, bool eventPending, uint32_t timeoutMs,
-                           uint32_t& eventMask, SerialStatus& failure) override;
+                           uint32_t wakeAtBytes, uint32_t& eventMask,
+                           SerialStatus& failure) override;
+    void interruptWait() override;
+    bool wakesAtQueueSize(uint32_t bytes) const override;
     SerialStatus clearError(uint32_t& errors, ComStat& stat) override;
     SerialStatus modemStatus(uint32_t& status) override;
     SerialStatus escape(EscapeFunction function) override;
@@ -70,6 +75,9 @@ private:
     // The line events since the last wait that polling cannot see: modem line changes and
     // bytes that arrived while the device was not watched.
     uint32_t eventsSinceLastWait(uint32_t queuedBefore);
+    // Sets the terminal's minimum read size, which decides from how many waiting bytes on a
+    // poll reports input; false when the device refused.
+    bool setWakeMin(int fd, int bytes);
 
     std::atomic<int> FFd{-1};
     std::atomic<int> FWakeFd{-1};
@@ -86,6 +94,9 @@ private:
     // Modem lines at the end of the last wait (worker only).
     uint32_t FLastModem = 0;
     CommTimeouts FTimeouts;
+    // Guards the terminal settings, which the main thread and the worker both change.
+    std::mutex FTermiosMutex;
+    int FWakeMin = -1; // minimum read size set on the device; -1: not known
 };
 
 // The back end of this platform.

@@ -159,9 +159,18 @@ public:
     // arrives in an empty receive queue (with EV_RXCHAR when the mask has it, else with
     // Timeout), and at once, with Timeout, when bytes are waiting already: the caller
     // looks at them first. A back end that has to look for some line events itself may
-    // end it with Timeout now and then.
+    // end it with Timeout now and then. With bytes waiting and `wakeAtBytes` above their
+    // number, a wait with time-out also ends once the queue holds `wakeAtBytes` bytes,
+    // where the back end can do that (wakesAtQueueSize); 0 asks for no such end.
     virtual WaitResult waitPending(bool readPending, bool eventPending, uint32_t timeoutMs,
-                                   uint32_t& eventMask, SerialStatus& failure) = 0;
+                                   uint32_t wakeAtBytes, uint32_t& eventMask,
+                                   SerialStatus& failure) = 0;
+    // Ends a wait in progress, or else the next one, at once with EventDone and mask 0, as a
+    // changed event mask does: the caller looks at the line and its settings again.
+    virtual void interruptWait() = 0;
+    // Whether a wait can end when the receive queue reaches `bytes` bytes. When it cannot,
+    // the caller has to look at a growing queue again and again to catch that moment.
+    virtual bool wakesAtQueueSize(uint32_t bytes) const = 0;
 
     // Returns and clears the receive-error bits (comm::CE_*), with the queue counts.
     virtual SerialStatus clearError(uint32_t& errors, ComStat& stat) = 0;

@@ -200,16 +200,27 @@ void TSerialPort::setEventChar(char value) {
     }
 }
 
+// The worker may sleep until waiting bytes are due under the old settings: a change ends
+// its wait, so the new ones apply at once.
 void TSerialPort::setRTOCharDelayTime(uint32_t value) {
-    FRTOCharDelayTime = value;
+    if (FRTOCharDelayTime.exchange(value) != value)
+        FBackend->interruptWait();
 }
 
 void TSerialPort::setRTOExtraDelayTime(uint16_t value) {
-    FRTOExtraDelayTime = value;
+    if (FRTOExtraDelayTime.exchange(value) != value)
+        FBackend->interruptWait();
 }
 
 void TSerialPort::setClusterSize(uint16_t value) {
-    FClusterSize = value;
+    if (FClusterSize.exchange(value) != value)
+        FBackend->interruptWait();
+}
+
+void TSerialPort::setReadRequest(bool value) {
+    FReadRequest = value;
+    if (value)
+        FBackend->interruptWait();
 }
 
 void TSerialPort::setRxQueueSize(uint16_t value) {

@@ -135,7 +135,7 @@ public:
     void setErrorNoise(uint8_t value) { FErrorNoise = value; }
     // When set, the worker reads the waiting bytes at once and clears it.
     bool ReadRequest() const { return FReadRequest.load(); }
-    void setReadRequest(bool value) { FReadRequest = value; }
+    void setReadRequest(bool value);
 
     // The transmit side is not provided: nothing is ever sent.
     bool SendInProgress() const { return false; }

@@ -13,10 +13,12 @@ namespace rovan {
 
 namespace {
 
-// The longest the worker sleeps while bytes wait that the cutting rule does not read yet,
-// and after a failed wait (so a failure that lasts is reported at this pace, not in a
-// loop). Otherwise it waits without time-out: arriving bytes, line events, a changed event
-// mask, a purge and closing the port all end the wait.
+// The longest the worker sleeps while bytes wait that the cutting rule does not read yet
+// and the back end cannot end the wait when they reach the block size, and after a failed
+// wait (so a failure that lasts is reported at this pace, not in a loop). Where the back end
+// can, the worker sleeps until the bytes are due or reach the block size; a read request or
+// changed cutting settings end that wait. Otherwise it waits without time-out: arriving
+// bytes, line events, a changed event mask, a purge and closing the port all end the wait.
 constexpr uint32_t kLineWaitMs = 75;
 constexpr uint32_t kStatusFlagsMask = 0xFF;
 
@@ -212,8 +214,9 @@ void TWorkThread::waitForPending() {
     uint32_t mask = 0;
     SerialStatus failure;
     const uint32_t timeout = waitTimeoutMs();
+    const uint32_t wakeAtBytes = unreadBytes > 0 ? FPort.FClusterSize.load() : 0;
     const WaitResult result =
-        FBackend.waitPending(readPending, waitPending, timeout, mask, failure);
+        FBackend.waitPending(readPending, waitPending, timeout, wakeAtBytes, mask, failure);
     failedSinceWait = false;
     if (timeout == comm::INFINITE) {
         // Such a wait ends by the time a byte arrives in the empty queue: the queue was
@@ -260,6 +263,9 @@ uint32_t TWorkThread::waitTimeoutMs() {
     const CutTiming timing{FPort.FClusterSize.load(), FPort.FRTOCharDelayTime.load(),
                            FPort.FRTOExtraDelayTime.load()};
     const uint32_t left = msUntilCut(unreadBytes, FBackend.tickMs() - referenceTick, timing);
+    if (FBackend.wakesAtQueueSize(timing.clusterSize)) {
+        return std::clamp<uint32_t>(left, 1, comm::INFINITE - 1);
+    }
     return std::clamp<uint32_t>(left, 1, kLineWaitMs);
 }
 

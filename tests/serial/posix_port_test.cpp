@@ -257,7 +257,7 @@ TEST(PosixBackend, AWaitEndsAtOnceWhenTheEventMaskChanges) {
         SerialStatus failure;
         mask = 0xFFFF;
         // Without the wake-up this would only return after a minute.
-        EXPECT_EQ(backend.waitPending(false, true, 60000, mask, failure), WaitResult::EventDone);
+        EXPECT_EQ(backend.waitPending(false, true, 60000, 0, mask, failure), WaitResult::EventDone);
         EXPECT_EQ(mask, 0u);
         closer.join();
     }
@@ -273,20 +273,20 @@ TEST(PosixBackend, BytesAlreadyWaitingDoNotEndAWaitAgainAndAgain) {
     ASSERT_TRUE(backend.setEventMask(comm::ALL_EVENTS).ok());
     SerialStatus failure;
     uint32_t mask = 0;
-    backend.waitPending(false, true, 0, mask, failure); // takes the mask change's wake-up
+    backend.waitPending(false, true, 0, 0, mask, failure); // takes the mask change's wake-up
 
     // A byte arriving into an empty queue ends the wait.
     std::thread sender([&] {
         ::usleep(50000);
         ASSERT_EQ(::write(pty.master(), "ab", 2), 2);
     });
-    EXPECT_EQ(backend.waitPending(false, true, 60000, mask, failure), WaitResult::EventDone);
+    EXPECT_EQ(backend.waitPending(false, true, 60000, 0, mask, failure), WaitResult::EventDone);
     EXPECT_EQ(mask, comm::EV_RXCHAR);
     sender.join();
 
     // Left unread, the same bytes do not end the next waits: they run their time-out.
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(backend.waitPending(false, true, 100, mask, failure), WaitResult::Timeout);
+        EXPECT_EQ(backend.waitPending(false, true, 100, 0, mask, failure), WaitResult::Timeout);
     }
     uint32_t errors = 0;
     ComStat stat;
@@ -298,6 +298,61 @@ TEST(PosixBackend, BytesAlreadyWaitingDoNotEndAWaitAgainAndAgain) {
     EXPECT_EQ(std::string(buffer, got), "ab");
     ASSERT_TRUE(backend.read(buffer, sizeof buffer, got).ok());
     EXPECT_EQ(got, 0u) << "an empty queue reads as nothing, not as an error";
+}
+
+TEST(PosixBackend, AWaitForASizeEndsWhenTheQueueReachesItAndNotBefore) {
+    PtyPair pty;
+    ASSERT_TRUE(pty.open().ok());
+    PosixSerialBackend backend;
+    ASSERT_TRUE(backend.createEvents().ok());
+    ASSERT_TRUE(backend.open(pty.slavePath()).ok());
+    LineSettings settings;
+    ASSERT_TRUE(backend.getLineSettings(settings).ok());
+    ASSERT_TRUE(backend.setLineSettings(settings).ok());
+    ASSERT_TRUE(backend.setEventMask(comm::ALL_EVENTS).ok());
+    EXPECT_TRUE(backend.wakesAtQueueSize(140));
+    EXPECT_FALSE(backend.wakesAtQueueSize(3072)) << "a terminal's minimum read size is a byte";
+    SerialStatus failure;
+    uint32_t mask = 0;
+    backend.waitPending(false, true, 0, 0, mask, failure); // takes the mask change's wake-up
+
+    ASSERT_EQ(::write(pty.master(), "0123456789", 10), 10);
+    ASSERT_TRUE(waitUntil([&] {
+        uint32_t errors = 0;
+        ComStat stat;
+        return backend.clearError(errors, stat).ok() && stat.inQueue == 10;
+    }));
+    // Ten bytes wait, twenty are asked for: the waits run their time-out.
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(backend.waitPending(false, true, 100, 20, mask, failure), WaitResult::Timeout);
+    }
+    // The twentieth byte ends the next wait long before its minute is up.
+    std::thread sender([&] {
+        ::usleep(50000);
+        ASSERT_EQ(::write(pty.master(), "abcde", 5), 5);
+        ::usleep(50000);
+        ASSERT_EQ(::write(pty.master(), "fghij", 5), 5);
+    });
+    EXPECT_EQ(backend.waitPending(false, true, 60000, 20, mask, failure), WaitResult::EventDone);
+    EXPECT_EQ(mask, comm::EV_RXCHAR);
+    sender.join();
+
+    // All of them read at once; then a single byte into the empty queue ends a wait again,
+    // and the line settings read back as they were set.
+    char buffer[32];
+    uint32_t got = 0;
+    ASSERT_TRUE(backend.read(buffer, sizeof buffer, got).ok());
+    EXPECT_EQ(std::string(buffer, got), "0123456789abcdefghij");
+    std::thread one([&] {
+        ::usleep(50000);
+        ASSERT_EQ(::write(pty.master(), "x", 1), 1);
+    });
+    EXPECT_EQ(backend.waitPending(false, true, 60000, 0, mask, failure), WaitResult::EventDone);
+    one.join();
+    LineSettings after;
+    ASSERT_TRUE(backend.getLineSettings(after).ok());
+    EXPECT_EQ(after.baudRate, settings.baudRate);
+    EXPECT_TRUE(backend.close().ok());
 }
 
 // A wait without time-out; should it not end by itself, a purge ends it after 10 s, so
@@ -314,7 +369,7 @@ WaitResult waitWithoutTimeout(PosixSerialBackend& backend, uint32_t& mask) {
     });
     SerialStatus failure;
     mask = 0xFFFF;
-    const WaitResult result = backend.waitPending(false, true, comm::INFINITE, mask, failure);
+    const WaitResult result = backend.waitPending(false, true, comm::INFINITE, 0, mask, failure);
     done = true;
     rescue.join();
     return result;
@@ -329,7 +384,7 @@ TEST(PosixBackend, AWaitWithoutTimeOutLastsUntilTheLineHasNews) {
     ASSERT_TRUE(backend.setEventMask(comm::ALL_EVENTS).ok());
     uint32_t mask = 0;
     SerialStatus failure;
-    backend.waitPending(false, true, 0, mask, failure); // takes the mask change's wake-up
+    backend.waitPending(false, true, 0, 0, mask, failure); // takes the mask change's wake-up
 
     const auto sendLater = [&pty](const char* bytes) {
         return std::thread([&pty, bytes] {
@@ -353,7 +408,7 @@ TEST(PosixBackend, AWaitWithoutTimeOutLastsUntilTheLineHasNews) {
 
     // Bytes end it even when the mask does not ask for them (they are still to be read).
     ASSERT_TRUE(backend.setEventMask(comm::EV_CTS).ok());
-    backend.waitPending(false, true, 0, mask, failure);
+    backend.waitPending(false, true, 0, 0, mask, failure);
     sender = sendLater("c");
     EXPECT_EQ(waitWithoutTimeout(backend, mask), WaitResult::Timeout);
     sender.join();
@@ -377,6 +432,34 @@ TEST_F(PtyPortTest, AfterAQuietSpellTheDeadlineCountsFromTheFirstByte) {
     send(pty.master(), std::string(20, 'b'));
     ASSERT_TRUE(waitUntil([&] { return received.size() == 150; }));
     EXPECT_EQ(blocks, 1);
+}
+
+// The worker sleeps until waiting bytes are due; a read request and new cutting settings
+// must not wait for that (here a minute away).
+TEST_F(PtyPortTest, AReadRequestOrNewCuttingSettingsApplyAtOnce) {
+    port->setRTOExtraDelayTime(60000);
+    port->setActive(true);
+    processEventsFor(200);
+    send(pty.master(), "$GPGSA,A,1");
+    processEventsFor(300);
+    ASSERT_EQ(blocks, 0);
+    port->setReadRequest(true);
+    ASSERT_TRUE(waitUntil([&] { return blocks == 1; }));
+    EXPECT_EQ(received, "$GPGSA,A,1");
+
+    send(pty.master(), "*32\r\n");
+    processEventsFor(300);
+    ASSERT_EQ(blocks, 1);
+    port->setClusterSize(5);
+    ASSERT_TRUE(waitUntil([&] { return blocks == 2; }));
+
+    port->setClusterSize(140);
+    send(pty.master(), "$GP");
+    processEventsFor(300);
+    ASSERT_EQ(blocks, 2);
+    port->setRTOExtraDelayTime(10);
+    ASSERT_TRUE(waitUntil([&] { return blocks == 3; }));
+    EXPECT_EQ(received, "$GPGSA,A,1*32\r\n$GP");
 }
 
 TEST(PosixBackend, APseudoTerminalHasNoModemLinesAndThatIsNoError) {
