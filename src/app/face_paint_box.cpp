@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace rovan {
 
 FacePaintBox::FacePaintBox(QWidget* parent) : QWidget(parent) {}
@@ -15,8 +17,16 @@ void FacePaintBox::showImage(const QImage* image) {
 void FacePaintBox::paintEvent(QPaintEvent* event) {
     if (image_ == nullptr)
         return;
+    // Qt blends a tall area through a masked window on its thread pool, waking its threads at
+    // every redraw; in bands of a few rows this thread does it alone, pixel for pixel the
+    // same.
+    constexpr int kBandRows = 64;
+    const QRect area = event->rect();
     QPainter painter(this);
-    painter.drawImage(event->rect(), *image_, event->rect());
+    for (int top = area.top(); top <= area.bottom(); top += kBandRows) {
+        const QRect band(area.left(), top, area.width(), std::min(kBandRows, area.bottom() - top + 1));
+        painter.drawImage(band, *image_, band);
+    }
 }
 
 void FacePaintBox::mousePressEvent(QMouseEvent* event) {

@@ -401,7 +401,7 @@ void TForm1::RedrawInstrument() {
     inputs.tempoLimit = tempoLimit_;
     inputs.tempoOn = tempoOn_;
     inputs.decimalSeparator = decimalSeparator_;
-    inputs.daylightSaving = daylightSavingNow();
+    inputs.daylightSaving = daylightSaving_.now();
     face_.RedrawInstrument(nav_, inputs);
     // Over the limit: a beep at once and then every two seconds; at or below it, or with
     // the warning off, silence.

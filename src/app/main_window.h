@@ -2,6 +2,7 @@
 
 #include "app/beeper.h"
 #include "app/settings_store.h"
+#include "display/host_queries.h"
 #include "display/instrument_face.h"
 #include "nmea/fix_hooks.h"
 #include "nmea/nav_state.h"
@@ -249,6 +250,7 @@ private:
     NmeaIntake intake_;
     InstrumentFace face_;
     std::string decimalSeparator_;
+    DaylightSavingWatch daylightSaving_; // the clock hands show local time
 
     LineList mmOrte_;
     LineList mmPlay_;

@@ -123,6 +123,16 @@ TDlgKM::TDlgKM(OdometerCounters& counters, double storedTotalKm, QWidget* parent
 }
 
 void TDlgKM::showCounters() {
+    // A hidden dialog brings its figures up to date as it opens.
+    if (!isVisible()) {
+        figuresBehind_ = true;
+        return;
+    }
+    updateFigures();
+}
+
+void TDlgKM::updateFigures() {
+    figuresBehind_ = false;
     setFigure(Label1, figure(counters_.tripKm));
     setFigure(Label2, figure(counters_.totalKm));
     if (!fullView_)
@@ -130,12 +140,17 @@ void TDlgKM::showCounters() {
 }
 
 void TDlgKM::makebox() {
+    // The box follows the trip figure; a figure of the same width keeps the shape as it is.
+    if (boxMaskedTo_ == Label1->geometry())
+        return;
+    boxMaskedTo_ = Label1->geometry();
     QPainterPath box;
     box.addRoundedRect(QRectF(Label1->geometry()), kBoxCorner / 2.0, kBoxCorner / 2.0);
     setMask(QRegion(box.toFillPolygon().toPolygon()));
 }
 
 void TDlgKM::makefull() {
+    boxMaskedTo_ = QRect();
     const int w = width();
     const int h = height();
     setMask(QRegion(QPolygon({QPoint(1, 1), QPoint(w, 1), QPoint(w, h), QPoint(1, h)}),
@@ -152,6 +167,8 @@ void TDlgKM::reject() {
 
 void TDlgKM::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (figuresBehind_)
+        updateFigures();
     FormShow();
 }
 

@@ -28,7 +28,8 @@ public:
     TDlgKM(OdometerCounters& counters, double storedTotalKm, QWidget* parent = nullptr);
 
     // After the decoder advanced the counters: both figures in the one-decimal format,
-    // and in the reduced view the box follows the width of the trip figure.
+    // and in the reduced view the box follows the width of the trip figure. A hidden
+    // dialog does this as it is shown.
     void showCounters();
 
     // Reduced shape: a rectangle with rounded corners (corner ellipse 70 x 70) around
@@ -57,11 +58,14 @@ private:
     void correctTotal(double amountKm);
     void PaintBox1MouseDown(Qt::MouseButtons buttons, bool doubleClick);
 
+    void updateFigures();
     void setFigure(QLabel* label, const QString& text);
     QString figure(double km) const;
 
     OdometerCounters& counters_;
     bool fullView_ = true;
+    bool figuresBehind_ = false; // the counters advanced while the dialog was hidden
+    QRect boxMaskedTo_; // the trip figure's place when the window was cut to its box; empty: not
     std::string decimalSeparator_;
     QLabel* Label1 = nullptr; // trip
     QLabel* Label2 = nullptr; // total

@@ -257,6 +257,8 @@ TEST_F(MainWindowTest, ABlockThroughTheClusterHandlerReachesFaceOdometerAndChart
     EXPECT_EQ(redrawn.count(), 1);
     EXPECT_EQ(windows->chart().history().size(), 3u);
     EXPECT_DOUBLE_EQ(form().nav().speedKmh, 100.0);
+    // The odometer dialog, hidden meanwhile, shows both figures as it opens.
+    windows->odometer().show();
     EXPECT_EQ(trip->text(), figure("0.1")) << "3 x 28 m";
     EXPECT_EQ(total->text(), figure("1234.6"));
 
@@ -274,7 +276,9 @@ TEST_F(MainWindowTest, ABlockThroughTheClusterHandlerReachesFaceOdometerAndChart
     ASSERT_TRUE(waitUntil([&] { return windows->chart().history().size() == 4; }));
     processEventsFor(100);
     EXPECT_EQ(redrawn.count(), 1);
+    EXPECT_EQ(trip->text(), figure("0.1")) << "the open dialog follows each fix";
     EXPECT_EQ(total->text(), figure("1234.6"));
+    windows->odometer().hide();
 }
 
 TEST_F(MainWindowTest, TheRightButtonOpensThePopupMenuAtOneSpotAndItsCheckItemsReachTheFace) {

@@ -102,6 +102,7 @@ TEST_F(Odometer, CorrectionButtonsChangeOnlyTheTotal) {
 }
 
 TEST_F(Odometer, ZeroButtonShowsPlainZeroUntilTheNextUpdate) {
+    showDialog();
     counters.tripKm = 12.34;
     counters.totalKm = 1234.56;
     dialog.showCounters();
@@ -116,6 +117,28 @@ TEST_F(Odometer, ZeroButtonShowsPlainZeroUntilTheNextUpdate) {
     dialog.showCounters();
     EXPECT_EQ(trip->text(), figure("0.0"));
     EXPECT_EQ(trip->geometry().right() + 1, kFigureRight);
+}
+
+// A hidden dialog is not redrawn at every fix: it catches up as it opens, and until the
+// first update its figures still read "0".
+TEST_F(Odometer, AHiddenDialogShowsTheCountersAsItOpens) {
+    showDialog();
+    EXPECT_EQ(trip->text(), QStringLiteral("0"));
+    EXPECT_EQ(total->text(), QStringLiteral("0"));
+    dialog.hide();
+    counters.tripKm = 12.34;
+    counters.totalKm = 1234.56;
+    dialog.showCounters();
+    EXPECT_EQ(trip->text(), QStringLiteral("0")) << "hidden: left as it was";
+    showDialog();
+    EXPECT_EQ(trip->text(), figure("12.3"));
+    EXPECT_EQ(total->text(), figure("1234.6"));
+    EXPECT_EQ(trip->geometry().right() + 1, kFigureRight);
+
+    click("Button1");
+    dialog.hide();
+    showDialog();
+    EXPECT_EQ(trip->text(), QStringLiteral("0")) << "no update since the zero button";
 }
 
 TEST_F(Odometer, OkAndEscapeOnlyHide) {
