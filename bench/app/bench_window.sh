@@ -13,6 +13,7 @@
 #   3. memory: resident size while a one-hour drive (the demo drive four times) is replayed
 #      60 times faster, sampled every 2 s, and the peak (target below 45 MB, flat).
 # Usage: bench/app/bench_window.sh [BUILD_DIR]   (default: build-bench; a Release build)
+#        PARTS="startup replay usb 4800 memory" (the default) picks the parts to run.
 # Skipped when Xvfb is not installed. Takes about six minutes.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -105,6 +106,10 @@ hwm_kb() { awk '/^VmHWM:/ { print $2 }' "/proc/$rovan_pid/status"; }
 fixture=tests/data/app/steady-100kmh.nmea
 drive=data/demo-drive.nmea
 
+parts=" ${PARTS:-startup replay usb 4800 memory} "
+want() { [[ "$parts" == *" $1 "* ]]; }
+
+if want startup; then
 echo "== start-up: launch to first paint of the window (ms)"
 times=()
 for _ in $(seq 7); do
@@ -122,13 +127,17 @@ for _ in $(seq 7); do
 done
 printf '%s\n' "${times[@]}" | sort -n |
     awk '{ v[NR] = $1 } END { printf "runs %d  min %.0f  median %.0f  max %.0f  (target < 300)\n", NR, v[1], v[int((NR + 1) / 2)], v[NR] }'
+fi
 
+if want replay; then
 echo "== CPU while showing a 1 Hz replay (rovan --replay, feeder thread included), ${cpu_seconds} s"
 start_rovan --replay "$drive"
 measure_cpu "$rovan_pid"
 stop_rovan
+fi
 
 for line in usb 4800; do
+    want "$line" || continue
     echo "== CPU as in the car: rovan --port on a receiver ($line) in another process, ${cpu_seconds} s"
     : >"$work/feeder"
     python3 bench/app/nmea_feeder.py "$drive" --line "$line" >"$work/feeder" &
@@ -148,6 +157,7 @@ for line in usb 4800; do
     feeder_pid=
 done
 
+want memory || exit 0
 echo "== memory over a one-hour drive replayed 60 times faster"
 for _ in 1 2 3 4; do cat "$drive"; done >"$work/hour.nmea"
 start_rovan --replay "$work/hour.nmea" --speed 60

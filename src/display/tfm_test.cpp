@@ -49,7 +49,17 @@ TfmTest::TfmTest(QWidget* parent)
 
     Timer1_.setInterval(kTimerMs);
     connect(&Timer1_, &QTimer::timeout, this, &TfmTest::Timer1Timer);
+}
+
+void TfmTest::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Timer1Timer();
     Timer1_.start();
+}
+
+void TfmTest::hideEvent(QHideEvent* event) {
+    Timer1_.stop();
+    QDialog::hideEvent(event);
 }
 
 void TfmTest::AddLine(double altitudeM, double speedKmh, double courseDeg) {

@@ -35,7 +35,8 @@ public:
     // the legend quotes the ring's starting value.
     void setAltitudeRing(const AltitudeRing* ring) { ring_ = ring; }
 
-    // Timer tick: hands the current traces and legend value to the strips.
+    // Timer tick: hands the current traces and legend value to the strips. The timer runs
+    // while the chart is shown (a hidden chart has nothing to draw); showing it ticks at once.
     void Timer1Timer();
     void Button1Click();
 
@@ -45,6 +46,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     // A left press on any strip moves the window, as a press on a title bar would.

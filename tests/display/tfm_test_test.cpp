@@ -29,8 +29,16 @@ TEST(TfmTest, WindowLayout) {
     EXPECT_EQ(chart.legend()->geometry(), QRect(56, 200, 450, 57));
     ASSERT_NE(closeButton(chart), nullptr);
     EXPECT_EQ(closeButton(chart)->geometry(), QRect(0, 200, 57, 57));
-    EXPECT_TRUE(chart.timer().isActive()); // runs from creation, shown or not
+    EXPECT_FALSE(chart.timer().isActive()) << "a hidden chart has nothing to draw";
     EXPECT_EQ(chart.timer().interval(), 1000);
+    chart.AddLine(10, 50, 90);
+    chart.AddLine(10, 50, 90);
+    chart.AddLine(20, 125, 180);
+    chart.show();
+    EXPECT_TRUE(chart.timer().isActive());
+    EXPECT_FALSE(chart.plot()->traces()[1].empty()) << "showing it draws at once";
+    chart.hide();
+    EXPECT_FALSE(chart.timer().isActive());
 }
 
 TEST(TfmTest, TimerTickHandsTheHistoryToThePlot) {
