@@ -121,7 +121,8 @@ void ReplayFeeder::run(const QByteArray& recording, const ReplayOptions& options
     Clock::time_point next = Clock::now();
     do {
         for (const std::string_view burst : bursts) {
-            if (!options.unpaced && !sleepUntil(next)) {
+            // No sleep until the burst starts: its first write is due a slice later anyway.
+            if (FStop.load()) {
                 return;
             }
             const Clock::time_point now = Clock::now();
