@@ -17,7 +17,7 @@ namespace {
 constexpr double kBitsPerByte = 10.0; // start bit, 8 data bits, stop bit
 // Each write carries about this much line time (about a block's worth at 4800 baud), so a
 // burst takes a few writes and the reader is not woken more often than it reads.
-constexpr double kWriteSliceSeconds = 0.3;
+constexpr double kWriteSliceSeconds = 0.4;
 constexpr std::size_t kMinWriteBytes = 16;
 // Later than this behind the schedule (the reader stalled), pacing starts afresh.
 constexpr auto kLateLimit = std::chrono::milliseconds(50);
