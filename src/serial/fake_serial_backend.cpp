@@ -296,13 +296,7 @@ SerialStatus FakeSerialBackend::setEventMask(uint32_t mask) {
     }
     FState.eventMask = mask;
     FStoredEvents = 0;
-    if (FWaitActive) {
-        FWaitActive = false;
-        FWaitDone = true;
-        FWaitMask = 0;
-    }
-    ++FGeneration;
-    FChanged.notify_all();
+    endWaitLocked();
     return status;
 }
 
@@ -364,6 +358,10 @@ SerialStatus FakeSerialBackend::readResult(uint32_t& bytesRead) {
 
 void FakeSerialBackend::interruptWait() {
     const std::lock_guard lock(FMutex);
+    endWaitLocked();
+}
+
+void FakeSerialBackend::endWaitLocked() {
     if (FWaitActive) {
         FWaitActive = false;
         FWaitDone = true;

@@ -130,6 +130,8 @@ private:
 
     // Takes one scripted failure of `op`, if any (lock held).
     bool takeFailure(Op op, SerialStatus& status);
+    // Ends a pending wait for line events with mask 0 and wakes every waiter (lock held).
+    void endWaitLocked();
     // Hands `events` to a pending wait, or keeps them for the next one (lock held).
     void signalEvents(uint32_t events);
     // Ends a pending read as cancelled (lock held).
