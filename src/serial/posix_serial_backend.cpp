@@ -475,6 +475,9 @@ WaitResult PosixSerialBackend::waitPending(bool /*readPending*/, bool eventPendi
     if (endless && queued != 0) {
         return WaitResult::Timeout; // bytes the caller has not seen yet
     }
+    if (wakeAtBytes != 0 && static_cast<uint32_t>(queued) >= wakeAtBytes) {
+        return WaitResult::Timeout; // the size was reached since the caller looked
+    }
     // Bytes already waiting keep the device readable; watching it would only return at
     // once, again and again. Then only the wake-up and the time-out end the wait, unless
     // the caller wants to know when the queue reaches a size: the terminal's minimum read

@@ -161,7 +161,8 @@ public:
     // looks at them first. A back end that has to look for some line events itself may
     // end it with Timeout now and then. With bytes waiting and `wakeAtBytes` above their
     // number, a wait with time-out also ends once the queue holds `wakeAtBytes` bytes,
-    // where the back end can do that (wakesAtQueueSize); 0 asks for no such end.
+    // where the back end can do that (wakesAtQueueSize), and at once when it holds them
+    // already; 0 asks for no such end.
     virtual WaitResult waitPending(bool readPending, bool eventPending, uint32_t timeoutMs,
                                    uint32_t wakeAtBytes, uint32_t& eventMask,
                                    SerialStatus& failure) = 0;

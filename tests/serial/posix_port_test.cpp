@@ -336,6 +336,8 @@ TEST(PosixBackend, AWaitForASizeEndsWhenTheQueueReachesItAndNotBefore) {
     EXPECT_EQ(backend.waitPending(false, true, 60000, 20, mask, failure), WaitResult::EventDone);
     EXPECT_EQ(mask, comm::EV_RXCHAR);
     sender.join();
+    // Reached before the wait began (bytes came after the caller looked): it ends at once.
+    EXPECT_EQ(backend.waitPending(false, true, 60000, 20, mask, failure), WaitResult::Timeout);
 
     // All of them read at once; then a single byte into the empty queue ends a wait again,
     // and the line settings read back as they were set.
