@@ -2,7 +2,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-
 #include <algorithm>
 
 namespace rovan {
@@ -24,7 +23,8 @@ void FacePaintBox::paintEvent(QPaintEvent* event) {
     const QRect area = event->rect();
     QPainter painter(this);
     for (int top = area.top(); top <= area.bottom(); top += kBandRows) {
-        const QRect band(area.left(), top, area.width(), std::min(kBandRows, area.bottom() - top + 1));
+        const QRect band(area.left(), top, area.width(),
+                         std::min(kBandRows, area.bottom() - top + 1));
         painter.drawImage(band, *image_, band);
     }
 }

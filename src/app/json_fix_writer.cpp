@@ -16,8 +16,7 @@ constexpr std::size_t kFlushBytes = 64 * 1024;
 // which is plenty for its names and numbers; the texts of variable length are appended.
 constexpr std::size_t kFixedPartRoom = 512;
 
-template <std::size_t N>
-char* put(char* p, const char (&text)[N]) {
+template <std::size_t N> char* put(char* p, const char (&text)[N]) {
     std::memcpy(p, text, N - 1);
     return p + N - 1;
 }

@@ -45,7 +45,7 @@ private:
     const QStringList* places_ = nullptr;
     PlaceRecognizer recognizer_;
     std::optional<std::string> place_; // UTF-8 name of the place the last RMC recognised
-    RecentJsonNumbers odometerTexts_; // trip and total
+    RecentJsonNumbers odometerTexts_;  // trip and total
 };
 
 } // namespace rovan

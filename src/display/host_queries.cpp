@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QLocale>
-
 #include <algorithm>
 
 namespace rovan {
@@ -12,10 +11,6 @@ namespace {
 constexpr qint64 kLongestKeptMs = 60 * 60 * 1000;
 
 } // namespace
-
-bool daylightSavingNow() {
-    return QTimeZone::systemTimeZone().isDaylightTime(QDateTime::currentDateTime());
-}
 
 bool DaylightSavingWatch::now() {
     return at(QDateTime::currentMSecsSinceEpoch());

@@ -20,7 +20,7 @@ struct FaceInputs {
     int tempoLimit = 100;               // speed warning: limit in km/h ...
     bool tempoOn = false;               // ... and whether it is switched on
     std::string decimalSeparator = "."; // systemDecimalSeparator() in the program
-    bool daylightSaving = false;        // daylightSavingNow() in the program
+    bool daylightSaving = false;        // DaylightSavingWatch in the program
 };
 
 // The round instrument: draws the whole face into a 180 x 180 image at each redraw and keeps

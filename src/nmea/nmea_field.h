@@ -17,8 +17,7 @@ std::string_view GetNmeaField(int index, std::string_view line);
 
 // Fields 1 to N of a sentence, cut in one pass: fields[i] is GetNmeaField(i, line) for every
 // i from 1 to N; fields[0] stays empty. For decoders that read several fields of a line.
-template <std::size_t N>
-std::array<std::string_view, N + 1> GetNmeaFields(std::string_view line) {
+template <std::size_t N> std::array<std::string_view, N + 1> GetNmeaFields(std::string_view line) {
     std::array<std::string_view, N + 1> fields{};
     std::size_t start = 0;
     for (std::size_t i = 1; i <= N; ++i) {

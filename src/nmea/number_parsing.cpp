@@ -58,7 +58,7 @@ std::optional<double> parseDecimal(std::string_view text) {
 
     // Up to 15 digits are an exact double, and so are the powers of ten up to 10^22: their
     // quotient is then correctly rounded, the same double as the general reading below gives.
-    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     if (digits <= 15) {
         const double value = static_cast<double>(whole) / kPowersOfTen[places];

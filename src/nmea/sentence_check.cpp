@@ -48,7 +48,7 @@ bool allValid(std::string_view line) {
     const std::size_t n = line.size();
     if (n < 16)
         return allLanesSet(validLanes(loadShort(line, '0'))); // padded with a valid character
-    Bytes16 all = validLanes(load16(line.data() + n - 16)); // the last 16, overlapping is fine
+    Bytes16 all = validLanes(load16(line.data() + n - 16));   // the last 16, overlapping is fine
     for (std::size_t i = 0; i + 16 <= n; i += 16)
         all &= validLanes(load16(line.data() + i));
     return allLanesSet(all);

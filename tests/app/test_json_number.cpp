@@ -1,12 +1,11 @@
 // Numbers in the decoder's JSON: the same text as std::to_chars, whatever path writes it.
 #include "app/json_number.h"
 
-#include <gtest/gtest.h>
-
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <limits>
 #include <random>
 #include <string>
@@ -35,9 +34,10 @@ TEST(JsonNumber, WritesWhatToCharsWritesForDecimalsAroundTheShortPath) {
             ASSERT_EQ(json(v), shortest(v)) << "thousandths " << thousandths;
         }
     }
-    const double edges[] = {0.0,    -0.0,      0.001,   0.0005,  0.0001,   9999.999, 9999.9995,
-                            10000., 100000.,   1e5,     1e15,    1e16,     123456.7, 0.1 + 0.2,
-                            80.388, 80.38800000000168, 1e-300, 5e-324, -2.5, 4.9e-4};
+    const double edges[] = {
+        0.0,     -0.0,   0.001, 0.0005, 0.0001,   9999.999,  9999.9995, 10000.,
+        100000., 1e5,    1e15,  1e16,   123456.7, 0.1 + 0.2, 80.388,    80.38800000000168,
+        1e-300,  5e-324, -2.5,  4.9e-4};
     for (const double v : edges)
         EXPECT_EQ(json(v), shortest(v)) << v;
 }
@@ -63,8 +63,8 @@ TEST(JsonNumber, NotANumberAndInfinityAreNull) {
 TEST(JsonNumber, RecentNumbersFollowEveryChangeOfValue) {
     RecentJsonNumbers numbers;
     std::string s;
-    for (const double v : {0.0, -0.0, 0.0, 1.5, 1.5, 80.38800000000168, 80.388, 1.5, 80.388,
-                           0.0, -0.0}) {
+    for (const double v :
+         {0.0, -0.0, 0.0, 1.5, 1.5, 80.38800000000168, 80.388, 1.5, 80.388, 0.0, -0.0}) {
         char text[kJsonNumberRoom];
         s.append(text, numbers.write(text, v));
         s += ' ';

@@ -23,10 +23,10 @@ TEST(DaylightSavingWatch, FollowsTheTransitionsOfItsZoneWhileKeepingItsAnswer) {
         qint64 at;
         bool inForce;
     } steps[] = {
-        {utcMs(2026, 3, 29, 0, 0), false},      {utcMs(2026, 3, 29, 0, 59, 59), false},
-        {utcMs(2026, 3, 29, 1, 0), true},       {utcMs(2026, 3, 29, 1, 30), true},
-        {utcMs(2026, 7, 1, 12, 0), true},       {utcMs(2026, 10, 25, 0, 59, 59), true},
-        {utcMs(2026, 10, 25, 1, 0), false},     {utcMs(2026, 12, 24, 18, 0), false},
+        {utcMs(2026, 3, 29, 0, 0), false},  {utcMs(2026, 3, 29, 0, 59, 59), false},
+        {utcMs(2026, 3, 29, 1, 0), true},   {utcMs(2026, 3, 29, 1, 30), true},
+        {utcMs(2026, 7, 1, 12, 0), true},   {utcMs(2026, 10, 25, 0, 59, 59), true},
+        {utcMs(2026, 10, 25, 1, 0), false}, {utcMs(2026, 12, 24, 18, 0), false},
         {utcMs(2026, 7, 1, 12, 0), true}, // the clock set back
     };
     for (const auto& step : steps) {

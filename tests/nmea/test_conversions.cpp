@@ -3,8 +3,8 @@
 #include "nmea/rounding.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>

@@ -123,7 +123,12 @@ TEST(GetNmeaField, CountsFromTheSentenceTypeAndKeepsTheChecksumInTheLastField) {
 
 TEST(GetNmeaFields, CutsTheSameFieldsAsGetNmeaField) {
     const char* lines[] = {
-        "",        "$GPGGA", "$GPGGA,", "$GPGGA,1,", ",,,,", "$GPGGA,512.3*4A",
+        "",
+        "$GPGGA",
+        "$GPGGA,",
+        "$GPGGA,1,",
+        ",,,,",
+        "$GPGGA,512.3*4A",
         "$GPGGA,120000,4730.2500,N,01105.8333,E,1,07,1.2,512.3,M,47.0,M,,*4A",
         kRmc.c_str(),
     };
