@@ -360,17 +360,22 @@ void Canvas::drawText(int x, int y, const QString& text, const LoadedFont& loade
         painter_.fillRect(QRect(x, y, drawnWidth(text, loaded), loaded.metrics.height()),
                           state_.brushColor);
     }
+    paintInk(painter_, x, y, text, loaded);
+}
+
+// The letters alone, in the font colour, with the text's box at (x, y).
+void Canvas::paintInk(QPainter& painter, int x, int y, const QString& text,
+                      const LoadedFont& loaded) const {
     const QPoint baseline(x, y + loaded.metrics.ascent());
     if (loaded.outlines) {
-        painter_.setPen(Qt::NoPen);
-        painter_.setBrush(state_.fontColor);
-        painter_.drawPath(
-            loaded.outlines->path(text, loaded.font.pixelSize()).translated(baseline));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(state_.fontColor);
+        painter.drawPath(loaded.outlines->path(text, loaded.font.pixelSize()).translated(baseline));
         return;
     }
-    painter_.setFont(loaded.font);
-    painter_.setPen(state_.fontColor);
-    painter_.drawText(baseline, text);
+    painter.setFont(loaded.font);
+    painter.setPen(state_.fontColor);
+    painter.drawText(baseline, text);
 }
 
 // Every pixel `text` can touch when drawn with its box at (x, y).
@@ -386,17 +391,22 @@ QRect Canvas::inkBounds(int x, int y, const QString& text, const LoadedFont& loa
     return loaded.metrics.boundingRect(text).translated(baseline);
 }
 
-// Text on an opaque box covers the box completely, whatever lay below. When all its ink lies
-// inside the box, the box's pixels after drawing are the whole result and can be copied the
-// next time the same text is drawn in the same font and colours.
+// Text on an opaque box covers the box completely, whatever lay below: the box's pixels
+// after drawing can be copied the next time the same text is drawn in the same font and
+// colours. Ink that reaches beyond the box (a parenthesis, a wide letter) is blended over
+// what lies there; in an opaque colour it is kept as a layer painted at the same place, as
+// lines are (see reusesShapes), and used again while the text comes back there.
 void Canvas::drawTextReusing(int x, int y, const QString& text, const LoadedFont& loaded) {
     SpriteCache::TextKey key{text, state_.fontName, state_.fontSize, state_.fontColor.rgba(),
                              state_.brushColor.rgba()};
-    if (const QImage* sprite = sprites_->findText(key)) {
-        if (sprite->isNull()) {
+    if (const SpriteCache::TextSprite* sprite = sprites_->findText(key)) {
+        const bool outsideFits = sprite->outside.pixels.isNull() || sprite->drawnAt == QPoint(x, y);
+        if (sprite->box.isNull() || !outsideFits) {
             drawText(x, y, text, loaded);
         } else {
-            painter_.drawImage(QPoint(x, y), *sprite);
+            painter_.drawImage(QPoint(x, y), sprite->box);
+            if (!sprite->outside.pixels.isNull())
+                painter_.drawImage(sprite->outside.at, sprite->outside.pixels);
         }
         return;
     }
@@ -406,11 +416,24 @@ void Canvas::drawTextReusing(int x, int y, const QString& text, const LoadedFont
         return; // only part of it is on the surface: nothing complete to copy
     }
     const QRect ink = inkBounds(x, y, text, loaded);
-    QImage pixels;
+    SpriteCache::TextSprite sprite;
     if (ink.isEmpty() || box.contains(ink)) {
-        pixels = target_->copy(box).convertToFormat(QImage::Format_RGB32);
+        sprite.box = target_->copy(box).convertToFormat(QImage::Format_RGB32);
+    } else if (reusesShapes(state_.fontColor)) {
+        sprite.box = target_->copy(box).convertToFormat(QImage::Format_RGB32);
+        // Every pixel the letters can touch, with a pixel of antialiasing to spare; the box
+        // itself is left out.
+        const QRect reach = ink.adjusted(-2, -2, 2, 2).intersected(target_->rect());
+        sprite.outside = paintLayer(
+            [&](QPainter& painter) {
+                paintInk(painter, x, y, text, loaded);
+                painter.setCompositionMode(QPainter::CompositionMode_Clear);
+                painter.fillRect(box, Qt::transparent);
+            },
+            reach);
+        sprite.drawnAt = QPoint(x, y);
     }
-    sprites_->storeText(key, std::move(pixels));
+    sprites_->storeText(key, std::move(sprite));
 }
 
 int Canvas::textWidth(const QString& text) {

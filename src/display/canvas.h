@@ -132,6 +132,8 @@ private:
     SpriteCache::ShapeLayer paintLayer(const std::function<void(QPainter&)>& paint,
                                        const QRect& reach);
     void drawText(int x, int y, const QString& text, const LoadedFont& loaded);
+    void paintInk(QPainter& painter, int x, int y, const QString& text,
+                  const LoadedFont& loaded) const;
     void drawTextReusing(int x, int y, const QString& text, const LoadedFont& loaded);
     QRect inkBounds(int x, int y, const QString& text, const LoadedFont& loaded) const;
     // Width of `text` as drawn; the cached canvas remembers it.

@@ -14,7 +14,7 @@ size_t qHash(const SpriteCache::ShapeKey& key, size_t seed) {
     return hash;
 }
 
-const QImage* SpriteCache::findText(const TextKey& key) {
+const SpriteCache::TextSprite* SpriteCache::findText(const TextKey& key) {
     if (const auto it = recentTexts_.constFind(key); it != recentTexts_.constEnd()) {
         return &it.value();
     }
@@ -22,18 +22,18 @@ const QImage* SpriteCache::findText(const TextKey& key) {
     if (older == olderTexts_.constEnd()) {
         return nullptr;
     }
-    QImage pixels = older.value();
+    TextSprite sprite = older.value();
     olderTexts_.erase(older);
-    storeText(key, std::move(pixels));
+    storeText(key, std::move(sprite));
     return &recentTexts_.constFind(key).value();
 }
 
-void SpriteCache::storeText(const TextKey& key, QImage pixels) {
+void SpriteCache::storeText(const TextKey& key, TextSprite sprite) {
     if (recentTexts_.size() >= kTextsPerGeneration) {
         olderTexts_ = std::move(recentTexts_);
         recentTexts_.clear();
     }
-    recentTexts_.insert(key, std::move(pixels));
+    recentTexts_.insert(key, std::move(sprite));
 }
 
 const QImage* SpriteCache::findDot(QRgb color, int width, int height) const {

@@ -28,11 +28,6 @@ public:
         bool operator==(const TextKey&) const = default;
     };
 
-    // A text box drawn before: its pixels, or a null image when the text cannot be copied
-    // (its ink reaches beyond its box). nullptr when the text has not been seen recently.
-    const QImage* findText(const TextKey& key);
-    void storeText(const TextKey& key, QImage pixels);
-
     // A dot of `color` filling a width x height ellipse, on a transparent margin of one pixel.
     // nullptr when not drawn yet.
     const QImage* findDot(QRgb color, int width, int height) const;
@@ -57,6 +52,18 @@ public:
     };
     using ShapeLayers = std::vector<ShapeLayer>;
 
+    // A text drawn before: the pixels of its box, and of the ink that reaches beyond the box
+    // (a parenthesis, a wide letter) the premultiplied pixels it adds there, painted at one
+    // place (none when all ink is inside). A null box when the text cannot be copied.
+    struct TextSprite {
+        QImage box;
+        ShapeLayer outside;
+        QPoint drawnAt; // the text's box when the outside layer was painted
+    };
+    // nullptr when the text has not been seen recently.
+    const TextSprite* findText(const TextKey& key);
+    void storeText(const TextKey& key, TextSprite sprite);
+
     // nullptr when the shape has not been drawn recently.
     const ShapeLayers* findShape(const ShapeKey& key);
     void storeShape(const ShapeKey& key, ShapeLayers layers);
@@ -78,8 +85,8 @@ private:
         QImage pixels;
     };
 
-    QHash<TextKey, QImage> recentTexts_;
-    QHash<TextKey, QImage> olderTexts_;
+    QHash<TextKey, TextSprite> recentTexts_;
+    QHash<TextKey, TextSprite> olderTexts_;
     std::vector<Dot> dots_;
     QHash<ShapeKey, ShapeLayers> recentShapes_;
     QHash<ShapeKey, ShapeLayers> olderShapes_;

@@ -233,5 +233,44 @@ TEST(Canvas, CachedLinesAndPolygonsHaveThePixelsOfPlainOnes) {
     EXPECT_EQ(cachedImage, plainImage);
 }
 
+TEST(Canvas, CachedTextWithInkBeyondItsBoxHasThePixelsOfPlainText) {
+    // Parentheses and wide letters reach beyond the box they are drawn on; what lies there
+    // shows between their strokes. Each text three times at one place (drawn, kept, copied),
+    // then once elsewhere, over a background different in every pixel.
+    struct Line {
+        int size;
+        QColor ink;
+        PixelPoint at;
+        const char* text;
+    };
+    const Line lines[] = {
+        {10, QColor(255, 255, 0), {40, 100}, "1234.5 (12.3)"},
+        {10, QColor(255, 255, 0), {60, 130}, "0.0 (0.0)"},
+        {10, QColor(255, 255, 0), {10, 40}, "W"},
+        {14, QColor(255, 0, 0), {100, 60}, "(WMW)"},
+        {10, QColor(255, 255, 0, 128), {20, 160}, "(half)"}, // not opaque: never kept
+    };
+    QImage plainImage = mottledImage();
+    QImage cachedImage = mottledImage();
+    Canvas plain(Rendering::Plain);
+    Canvas cached(Rendering::Cached);
+    for (auto [canvas, image] :
+         {std::pair{&plain, &plainImage}, std::pair{&cached, &cachedImage}}) {
+        canvas->begin(*image);
+        canvas->setFontName("Arial");
+        canvas->setBrushColor(QColor(0, 0, 128));
+        for (const Line& line : lines) {
+            canvas->setFontSize(line.size);
+            canvas->setFontColor(line.ink);
+            for (int time = 0; time < 3; ++time) {
+                canvas->textOut(line.at.x, line.at.y, QString::fromUtf8(line.text));
+            }
+            canvas->textOut(line.at.x + 7, line.at.y - 30, QString::fromUtf8(line.text));
+        }
+        canvas->end();
+    }
+    EXPECT_EQ(cachedImage, plainImage);
+}
+
 } // namespace
 } // namespace rovan
