@@ -4,6 +4,7 @@
 #include "qt_app_environment.h"
 
 #include <array>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -144,25 +145,34 @@ TEST(Canvas, LargeTextKeepsInsideItsMeasuredBox) {
     EXPECT_GT(ink.width(), box.width() * 3 / 4); // the digits fill most of their box
 }
 
-TEST(Canvas, CachedTextHasThePixelsOfPlainText) {
-    QImage plainImage = whiteImage();
-    QImage cachedImage = whiteImage();
+// The same drawing by a plain and by a cached canvas, each on its own copy of `background`:
+// the cached one must give exactly the same pixels.
+void expectCachedDrawsLikePlain(const QImage& background,
+                                const std::function<void(Canvas&)>& draw) {
+    QImage plainImage = background;
+    QImage cachedImage = background;
     Canvas plain(Rendering::Plain);
     Canvas cached(Rendering::Cached);
     for (auto [canvas, image] :
          {std::pair{&plain, &plainImage}, std::pair{&cached, &cachedImage}}) {
         canvas->begin(*image);
-        canvas->setFontName("Arial");
-        canvas->setFontSize(10);
-        canvas->setFontColor(QColor(255, 0, 0));
-        canvas->setBrushColor(QColor(0, 0, 128));
-        // The same text at three places: the cached canvas copies the first one.
-        canvas->textOut(3, 3, "N");
-        canvas->textOut(40, 50, "N");
-        canvas->textOut(90, 20, "N");
+        draw(*canvas);
         canvas->end();
     }
     EXPECT_EQ(cachedImage, plainImage);
+}
+
+TEST(Canvas, CachedTextHasThePixelsOfPlainText) {
+    expectCachedDrawsLikePlain(whiteImage(), [&](Canvas& canvas) {
+        canvas.setFontName("Arial");
+        canvas.setFontSize(10);
+        canvas.setFontColor(QColor(255, 0, 0));
+        canvas.setBrushColor(QColor(0, 0, 128));
+        // The same text at three places: the cached canvas copies the first one.
+        canvas.textOut(3, 3, "N");
+        canvas.textOut(40, 50, "N");
+        canvas.textOut(90, 20, "N");
+    });
 }
 
 // A background with every kind of pixel a line can land on: opaque colours, half
@@ -203,34 +213,26 @@ TEST(Canvas, CachedLinesAndPolygonsHaveThePixelsOfPlainOnes) {
     const std::array<PixelPoint, 3> marker = {{{87, 0}, {93, 0}, {90, 6}}};
     const std::array<PixelPoint, 4> kite = {{{20, 150}, {60, 120}, {70, 170}, {30, 175}}};
 
-    QImage plainImage = mottledImage();
-    QImage cachedImage = mottledImage();
-    Canvas plain(Rendering::Plain);
-    Canvas cached(Rendering::Cached);
-    for (auto [canvas, image] :
-         {std::pair{&plain, &plainImage}, std::pair{&cached, &cachedImage}}) {
-        canvas->begin(*image);
+    expectCachedDrawsLikePlain(mottledImage(), [&](Canvas& canvas) {
         for (const Line& line : lines) {
-            canvas->setPenColor(line.color);
-            canvas->setPenWidth(line.width);
+            canvas.setPenColor(line.color);
+            canvas.setPenWidth(line.width);
             for (int time = 0; time < 3; ++time) {
-                canvas->moveTo(line.from);
-                canvas->lineTo(line.to);
+                canvas.moveTo(line.from);
+                canvas.lineTo(line.to);
             }
         }
         for (const bool filled : {true, false}) {
-            canvas->setPenColor(QColor(255, 0, 0));
-            canvas->setPenWidth(filled ? 1 : 3);
-            canvas->setBrushColor(QColor(0, 0, 128));
-            canvas->setBrushStyle(filled ? BrushStyle::Solid : BrushStyle::Clear);
+            canvas.setPenColor(QColor(255, 0, 0));
+            canvas.setPenWidth(filled ? 1 : 3);
+            canvas.setBrushColor(QColor(0, 0, 128));
+            canvas.setBrushStyle(filled ? BrushStyle::Solid : BrushStyle::Clear);
             for (int time = 0; time < 3; ++time) {
-                canvas->polygon(marker);
-                canvas->polygon(kite);
+                canvas.polygon(marker);
+                canvas.polygon(kite);
             }
         }
-        canvas->end();
-    }
-    EXPECT_EQ(cachedImage, plainImage);
+    });
 }
 
 TEST(Canvas, CachedTextWithInkBeyondItsBoxHasThePixelsOfPlainText) {
@@ -250,26 +252,18 @@ TEST(Canvas, CachedTextWithInkBeyondItsBoxHasThePixelsOfPlainText) {
         {14, QColor(255, 0, 0), {100, 60}, "(WMW)"},
         {10, QColor(255, 255, 0, 128), {20, 160}, "(half)"}, // not opaque: never kept
     };
-    QImage plainImage = mottledImage();
-    QImage cachedImage = mottledImage();
-    Canvas plain(Rendering::Plain);
-    Canvas cached(Rendering::Cached);
-    for (auto [canvas, image] :
-         {std::pair{&plain, &plainImage}, std::pair{&cached, &cachedImage}}) {
-        canvas->begin(*image);
-        canvas->setFontName("Arial");
-        canvas->setBrushColor(QColor(0, 0, 128));
+    expectCachedDrawsLikePlain(mottledImage(), [&](Canvas& canvas) {
+        canvas.setFontName("Arial");
+        canvas.setBrushColor(QColor(0, 0, 128));
         for (const Line& line : lines) {
-            canvas->setFontSize(line.size);
-            canvas->setFontColor(line.ink);
+            canvas.setFontSize(line.size);
+            canvas.setFontColor(line.ink);
             for (int time = 0; time < 3; ++time) {
-                canvas->textOut(line.at.x, line.at.y, QString::fromUtf8(line.text));
+                canvas.textOut(line.at.x, line.at.y, QString::fromUtf8(line.text));
             }
-            canvas->textOut(line.at.x + 7, line.at.y - 30, QString::fromUtf8(line.text));
+            canvas.textOut(line.at.x + 7, line.at.y - 30, QString::fromUtf8(line.text));
         }
-        canvas->end();
-    }
-    EXPECT_EQ(cachedImage, plainImage);
+    });
 }
 
 } // namespace
