@@ -90,6 +90,8 @@ constexpr uint32_t kModemEvents = comm::EV_CTS | comm::EV_DSR | comm::EV_RING | 
 constexpr int kModemLookMs = 1000;
 // The largest minimum read size a terminal takes (VMIN is one byte).
 constexpr uint32_t kLargestWakeMin = 255;
+// How often a wait looks at the line when the minimum read size could not be set.
+constexpr int kUnsureLookMs = 75;
 
 int pollTimeout(uint32_t timeoutMs) {
     return timeoutMs == comm::INFINITE ? -1
@@ -483,17 +485,22 @@ WaitResult PosixSerialBackend::waitPending(bool /*readPending*/, bool eventPendi
     // the caller wants to know when the queue reaches a size: the terminal's minimum read
     // size (VMIN) makes a poll report input only from that many bytes on. An empty queue
     // is watched for its first byte.
-    bool watchInput = queued == 0;
-    if (watchInput) {
-        watchInput = setWakeMin(fd, 0);
-    } else if (!endless && wakeAtBytes > static_cast<uint32_t>(queued) &&
-               wakesAtQueueSize(wakeAtBytes)) {
-        watchInput = setWakeMin(fd, static_cast<int>(wakeAtBytes));
-    }
+    const bool wantSize = queued != 0 && !endless && wakeAtBytes > static_cast<uint32_t>(queued) &&
+                          wakesAtQueueSize(wakeAtBytes);
+    const bool sizeSet =
+        (queued != 0 && !wantSize) || setWakeMin(fd, wantSize ? static_cast<int>(wakeAtBytes) : 0);
+    // Without the size set, bytes already waiting would end the poll at once, again and
+    // again: then they are not watched.
+    const bool watchInput = queued == 0 || (wantSize && sizeSet);
     int waitMs = pollTimeout(timeoutMs);
     if (FHasModemLines.load() && (FEventMask.load() & kModemEvents) != 0 &&
         (endless || waitMs > kModemLookMs)) {
         waitMs = kModemLookMs;
+    }
+    if (!sizeSet && (endless || waitMs > kUnsureLookMs)) {
+        // The minimum read size could not be set: a poll may miss the moment, so look again
+        // soon instead of sleeping through arriving bytes.
+        waitMs = kUnsureLookMs;
     }
     std::array<pollfd, 2> fds{{{FWakeFd.load(), POLLIN, 0}, {fd, POLLIN, 0}}};
     const int ready = ::poll(fds.data(), watchInput ? 2 : 1, waitMs);
