@@ -57,11 +57,6 @@ char* writeJsonNumber(char* out, double v) {
     return std::to_chars(out, out + kJsonNumberRoom, v).ptr;
 }
 
-void appendJsonNumber(std::string& s, double v) {
-    char text[kJsonNumberRoom];
-    s.append(text, writeJsonNumber(text, v));
-}
-
 char* RecentJsonNumbers::write(char* out, double v) {
     Entry* found = nullptr;
     for (Entry& e : entries_) {

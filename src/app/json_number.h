@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 
 namespace rovan {
 
@@ -14,9 +13,6 @@ inline constexpr std::size_t kJsonNumberRoom = 32;
 // Decimals with at most three places, the usual altitude, speed and course, are written
 // without the general algorithm.
 char* writeJsonNumber(char* out, double v);
-
-// The same, appended to a string.
-void appendJsonNumber(std::string& s, double v);
 
 // Texts of the two numbers written last: the odometer's trip and total are mostly equal and
 // do not change between two RMC, so their text is made once per value.

@@ -20,9 +20,8 @@ std::string shortest(double v) {
 }
 
 std::string json(double v) {
-    std::string s;
-    appendJsonNumber(s, v);
-    return s;
+    char text[kJsonNumberRoom];
+    return std::string(text, writeJsonNumber(text, v));
 }
 
 TEST(JsonNumber, WritesWhatToCharsWritesForDecimalsAroundTheShortPath) {
