@@ -10,7 +10,7 @@ FacePaintBox::FacePaintBox(QWidget* parent) : QWidget(parent) {}
 
 void FacePaintBox::showImage(const QImage* image) {
     image_ = image;
-    update();
+    repaint();
 }
 
 void FacePaintBox::paintEvent(QPaintEvent* event) {

@@ -16,8 +16,10 @@ class FacePaintBox : public QWidget {
 public:
     explicit FacePaintBox(QWidget* parent = nullptr);
 
-    // The image to show from now on; nothing is shown while none has been given. The image
-    // must outlive the paint box; a redraw into it is shown after showImage() again.
+    // The image to show from now on, painted at once (the redraw that made it has just
+    // ended; a later pass through the event loop would only cost another wake-up). Nothing
+    // is shown while none has been given. The image must outlive the paint box; a redraw
+    // into it is shown after showImage() again.
     void showImage(const QImage* image);
 
 signals:

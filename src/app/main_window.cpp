@@ -202,7 +202,11 @@ void TForm1::FormCreate() {
     // 5. Size and shape: the ellipse inscribed in (1, 1)-(190, 190).
     setFixedSize(kWindowSize, kWindowSize);
     PaintBox1_->setGeometry(kFaceLeft, kFaceTop, InstrumentFace::kSize, InstrumentFace::kSize);
-    setMask(
+    // The shape belongs to the native window: the display cuts it out, and the widgets paint
+    // rectangles. (A widget mask would clip every repaint of the face to the ellipse's few
+    // hundred scanline pieces, in the program and in the message to the display.)
+    winId();
+    windowHandle()->setMask(
         QRegion(QRect(QPoint(1, 1), QPoint(kWindowSize - 1, kWindowSize - 1)), QRegion::Ellipse));
 
     // 6., 7. Both settings blocks, each all or nothing.
@@ -407,15 +411,17 @@ void TForm1::RedrawInstrument() {
     // the warning off, silence.
     switchWarningBeep(Timer3_, *beeper_, face_.warningBeepWanted());
 
+    KeepOnTop();
+
+    // The new face on screen, together with the ring around it. The raise above goes to the
+    // display in the same message as the repaint.
     const AltitudeRing& ring = face_.altitudeRing();
     Gauge1_->setPercent(ring.percent());
     Gauge1_->setVisible(ring.visible());
-    PaintBox1_->showImage(&face_.image());
     // The dial now covers the waiting text for good (the face is always repainted from its
     // image); a hidden label costs nothing at each repaint.
     Label1_->hide();
-
-    KeepOnTop();
+    PaintBox1_->showImage(&face_.image());
     emit instrumentRedrawn();
 }
 
@@ -426,10 +432,12 @@ void TForm1::KeepOnTop() {
     raise();
     // Owned windows stay above their owner on other platforms; here the program's windows
     // that belong above the instrument are raised again after it.
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget* window : windows) {
-        if (window != this && window->isVisible() &&
-            window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+    // The native windows: a short list, where the widget list would be walked in full.
+    const QWindow* own = windowHandle();
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    for (QWindow* window : windows) {
+        if (window != own && window->isVisible() &&
+            window->flags().testFlag(Qt::WindowStaysOnTopHint))
             window->raise();
     }
     for (QWidget* window : {QApplication::activeModalWidget(), QApplication::activePopupWidget()}) {

@@ -35,6 +35,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
@@ -73,7 +74,9 @@ TEST_F(MainWindowTest, AFirstStartAppliesTheDefaultsAndTheCloseWritesAllTwelveVa
 
     EXPECT_EQ(form().pos(), QPoint(50, 10));
     EXPECT_EQ(form().size(), QSize(190, 190));
-    EXPECT_EQ(form().mask().boundingRect(), QRect(1, 1, 189, 189)) << "ellipse (1, 1)-(190, 190)";
+    ASSERT_NE(form().windowHandle(), nullptr);
+    EXPECT_EQ(form().windowHandle()->mask().boundingRect(), QRect(1, 1, 189, 189))
+        << "ellipse (1, 1)-(190, 190)";
     EXPECT_EQ(form().transparencyPercent(), 15);
     EXPECT_NEAR(form().windowOpacity(), TransparencyAlpha(15) / 255.0, 0.01) << "alpha 216";
     EXPECT_TRUE(form().Drehen1().isChecked());
