@@ -316,7 +316,7 @@ SerialStatus FakeSerialBackend::startWaitEvent(uint32_t& mask) {
     }
     FWaitActive = true;
     FWaitDone = false;
-    return SerialStatus::error(EINPROGRESS);
+    return SerialStatus::inProgress();
 }
 
 SerialStatus FakeSerialBackend::read(char* buffer, uint32_t count, uint32_t& bytesRead) {
@@ -333,7 +333,7 @@ SerialStatus FakeSerialBackend::read(char* buffer, uint32_t count, uint32_t& byt
         FReadDone = false;
         FReadBuffer = buffer;
         FReadCount = count;
-        return SerialStatus::error(EINPROGRESS);
+        return SerialStatus::inProgress();
     }
     bytesRead = static_cast<uint32_t>(takeBytes(buffer, count));
     return status;

@@ -373,7 +373,7 @@ SerialStatus PosixSerialBackend::startWaitEvent(uint32_t& /*mask*/) {
         return SerialStatus::error(EBADF);
     }
     // The wait itself happens in waitPending().
-    return SerialStatus::error(EINPROGRESS);
+    return SerialStatus::inProgress();
 }
 
 SerialStatus PosixSerialBackend::read(char* buffer, uint32_t count, uint32_t& bytesRead) {

@@ -15,9 +15,11 @@ namespace rovan {
 namespace {
 
 constexpr double kBitsPerByte = 10.0; // start bit, 8 data bits, stop bit
-// Each write carries about this much line time (about a block's worth at 4800 baud), so a
-// burst takes a few writes and the reader is not woken more often than it reads.
-constexpr double kWriteSliceSeconds = 0.4;
+// A burst goes out in one write when its last byte would have arrived on the line, as a USB
+// receiver hands over each second's sentences at once: every write wakes the reader, the
+// program's worker and its main thread. Only a burst of more than this much line time is
+// split, so that no byte arrives later than this after its time on the line.
+constexpr double kWriteSliceSeconds = 1.0;
 constexpr std::size_t kMinWriteBytes = 16;
 // Later than this behind the schedule (the reader stalled), pacing starts afresh.
 constexpr auto kLateLimit = std::chrono::milliseconds(50);
@@ -121,7 +123,7 @@ void ReplayFeeder::run(const QByteArray& recording, const ReplayOptions& options
     Clock::time_point next = Clock::now();
     do {
         for (const std::string_view burst : bursts) {
-            // No sleep until the burst starts: its first write is due a slice later anyway.
+            // No sleep until the burst starts: its first write is due later anyway.
             if (FStop.load()) {
                 return;
             }

@@ -26,8 +26,9 @@ bool parseReplaySpeed(const QString& text, ReplayOptions& options);
 
 // Plays a recorded NMEA stream into a pseudo-terminal at the receiver's pace, so that a
 // serial port opened on slavePath() receives it like the output of a real GPS receiver:
-// one burst per second of recording time (splitIntoBursts), its bytes spread over the
-// burst as a 4800 baud line would deliver them, in a few writes each. The writing runs in
+// one burst per second of recording time (splitIntoBursts), each written at once when its
+// last byte would have arrived on a 4800 baud line (a burst of more than a second of line
+// time in pieces of a second), as a USB receiver delivers it. The writing runs in
 // a thread of its own; when the reader does not read, the thread waits for room in the
 // line without spinning. Stopping or destroying the feeder ends the thread at once.
 class ReplayFeeder : public QObject {

@@ -74,6 +74,9 @@ struct SerialStatus {
     bool aborted() const { return code == ECANCELED; }
 
     static SerialStatus success() { return {}; }
+    // Started, not failed: it carries no message (looking one up costs more than the wait
+    // it announces, and the worker announces one at every pass).
+    static SerialStatus inProgress() { return {EINPROGRESS, {}}; }
     static SerialStatus error(int errnoValue);
     static SerialStatus fromErrno() { return error(errno); }
 };
