@@ -235,12 +235,29 @@ TEST_F(PtyPortTest, DestroyingDuringHeavyInputDeliversNothingMoreAndReturns) {
     sender.join();
 }
 
-TEST(PosixBackend, AWaitEndsAtOnceWhenTheEventMaskChanges) {
+// The back end alone, open on the slave side of a pseudo-terminal pair.
+class PosixBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(pty.open().ok());
+        ASSERT_TRUE(backend.createEvents().ok());
+        ASSERT_TRUE(backend.open(pty.slavePath()).ok());
+    }
+
+    // Watches every event of the line. The wake-up that the new mask itself causes is taken,
+    // so the next wait ends only by what happens on the line.
+    void watchAllEvents() {
+        ASSERT_TRUE(backend.setEventMask(comm::ALL_EVENTS).ok());
+        SerialStatus failure;
+        uint32_t mask = 0;
+        backend.waitPending(false, true, 0, 0, mask, failure);
+    }
+
     PtyPair pty;
-    ASSERT_TRUE(pty.open().ok());
     PosixSerialBackend backend;
-    ASSERT_TRUE(backend.createEvents().ok());
-    ASSERT_TRUE(backend.open(pty.slavePath()).ok());
+};
+
+TEST_F(PosixBackendTest, AWaitEndsAtOnceWhenTheEventMaskChanges) {
     ASSERT_TRUE(backend.setEventMask(comm::ALL_EVENTS).ok());
     uint32_t mask = 0xFFFF;
     ASSERT_TRUE(backend.startWaitEvent(mask).pending());
@@ -264,16 +281,10 @@ TEST(PosixBackend, AWaitEndsAtOnceWhenTheEventMaskChanges) {
     EXPECT_TRUE(backend.close().ok());
 }
 
-TEST(PosixBackend, BytesAlreadyWaitingDoNotEndAWaitAgainAndAgain) {
-    PtyPair pty;
-    ASSERT_TRUE(pty.open().ok());
-    PosixSerialBackend backend;
-    ASSERT_TRUE(backend.createEvents().ok());
-    ASSERT_TRUE(backend.open(pty.slavePath()).ok());
-    ASSERT_TRUE(backend.setEventMask(comm::ALL_EVENTS).ok());
+TEST_F(PosixBackendTest, BytesAlreadyWaitingDoNotEndAWaitAgainAndAgain) {
+    ASSERT_NO_FATAL_FAILURE(watchAllEvents());
     SerialStatus failure;
     uint32_t mask = 0;
-    backend.waitPending(false, true, 0, 0, mask, failure); // takes the mask change's wake-up
 
     // A byte arriving into an empty queue ends the wait.
     std::thread sender([&] {
@@ -300,21 +311,15 @@ TEST(PosixBackend, BytesAlreadyWaitingDoNotEndAWaitAgainAndAgain) {
     EXPECT_EQ(got, 0u) << "an empty queue reads as nothing, not as an error";
 }
 
-TEST(PosixBackend, AWaitForASizeEndsWhenTheQueueReachesItAndNotBefore) {
-    PtyPair pty;
-    ASSERT_TRUE(pty.open().ok());
-    PosixSerialBackend backend;
-    ASSERT_TRUE(backend.createEvents().ok());
-    ASSERT_TRUE(backend.open(pty.slavePath()).ok());
+TEST_F(PosixBackendTest, AWaitForASizeEndsWhenTheQueueReachesItAndNotBefore) {
     LineSettings settings;
     ASSERT_TRUE(backend.getLineSettings(settings).ok());
     ASSERT_TRUE(backend.setLineSettings(settings).ok());
-    ASSERT_TRUE(backend.setEventMask(comm::ALL_EVENTS).ok());
+    ASSERT_NO_FATAL_FAILURE(watchAllEvents());
     EXPECT_TRUE(backend.wakesAtQueueSize(140));
     EXPECT_FALSE(backend.wakesAtQueueSize(3072)) << "a terminal's minimum read size is a byte";
     SerialStatus failure;
     uint32_t mask = 0;
-    backend.waitPending(false, true, 0, 0, mask, failure); // takes the mask change's wake-up
 
     ASSERT_EQ(::write(pty.master(), "0123456789", 10), 10);
     ASSERT_TRUE(waitUntil([&] {
@@ -377,19 +382,13 @@ WaitResult waitWithoutTimeout(PosixSerialBackend& backend, uint32_t& mask) {
     return result;
 }
 
-TEST(PosixBackend, AWaitWithoutTimeOutLastsUntilTheLineHasNews) {
-    PtyPair pty;
-    ASSERT_TRUE(pty.open().ok());
-    PosixSerialBackend backend;
-    ASSERT_TRUE(backend.createEvents().ok());
-    ASSERT_TRUE(backend.open(pty.slavePath()).ok());
-    ASSERT_TRUE(backend.setEventMask(comm::ALL_EVENTS).ok());
+TEST_F(PosixBackendTest, AWaitWithoutTimeOutLastsUntilTheLineHasNews) {
+    ASSERT_NO_FATAL_FAILURE(watchAllEvents());
     uint32_t mask = 0;
     SerialStatus failure;
-    backend.waitPending(false, true, 0, 0, mask, failure); // takes the mask change's wake-up
 
-    const auto sendLater = [&pty](const char* bytes) {
-        return std::thread([&pty, bytes] {
+    const auto sendLater = [this](const char* bytes) {
+        return std::thread([this, bytes] {
             ::usleep(50000);
             const auto size = static_cast<ssize_t>(std::strlen(bytes));
             ASSERT_EQ(::write(pty.master(), bytes, static_cast<std::size_t>(size)), size);
