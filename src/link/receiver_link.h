@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/baud_rates.h"
 #include "link/drive_recorder.h"
 #include "link/gpsd_source.h"
 #include "link/link_health.h"

@@ -9,6 +9,7 @@ namespace rovan {
 
 namespace {
 
+constexpr int kStatusField = 3;
 constexpr int kSpeedField = 8;
 constexpr int kCourseField = 9;
 
@@ -40,6 +41,10 @@ RmcRecord readRmc(std::string_view line) {
         readSpeed(fields[kSpeedField]),
         parseDecimal(fields[kCourseField]),
     };
+}
+
+bool rmcStatusActive(std::string_view line) {
+    return GetNmeaFields<kStatusField>(line)[kStatusField] == "A";
 }
 
 } // namespace rovan

@@ -28,6 +28,10 @@ struct RmcRecord {
 // backwards or past any meaning.
 RmcRecord readRmc(std::string_view line);
 
+// True when the status letter (field 3) of a checked RMC sentence is "A": the receiver has a
+// fix. The link's health counts such sentences; the instrument decodes void ones too.
+bool rmcStatusActive(std::string_view line);
+
 // Km/h with one decimal: Round(knots / 0.277778 * 0.514444 * 10) / 10 (10.0 kn -> 18.5).
 double speedKmhFromKnots(double knots);
 

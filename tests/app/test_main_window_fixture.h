@@ -94,6 +94,8 @@ inline Settings firstStartSettings() {
     s.resumePosition = QStringLiteral("0");
     s.tempoLimit = 100;
     s.tempoOn = false;
+    s.baudRate = 4800;
+    s.recording = false;
     return s;
 }
 
