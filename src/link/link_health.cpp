@@ -78,11 +78,15 @@ LinkState LinkHealth::evaluate(int64_t now) const {
     return now - fixSince >= kNoFixMs ? LinkState::NoFix : LinkState::Waiting;
 }
 
-std::optional<int64_t> LinkHealth::nextChangeAt() const {
+std::optional<int64_t> LinkHealth::nextChangeAt(int64_t now) const {
     if (!open_)
         return std::nullopt;
     std::optional<int64_t> next;
-    auto consider = [&next](int64_t at) { next = next ? std::min(*next, at) : at; };
+    // Moments already passed have had their effect.
+    auto consider = [&next, now](int64_t at) {
+        if (at > now)
+            next = next ? std::min(*next, at) : at;
+    };
     consider(lastByte_.value_or(openedAt_) + kSilentMs);
     if (lastFix_)
         consider(*lastFix_ + kNoFixMs);

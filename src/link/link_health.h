@@ -41,8 +41,9 @@ public:
     const QString& reason() const { return reason_; }
     // True once the link has had a fix: from then on the face keeps its values.
     bool hadFix() const { return hadFix_; }
-    // When update() may next change the state; empty while only an input can change it.
-    std::optional<int64_t> nextChangeAt() const;
+    // The next moment after `now` at which update() may change the state; empty while only
+    // an input can change it.
+    std::optional<int64_t> nextChangeAt(int64_t now) const;
 
 private:
     LinkState evaluate(int64_t now) const;

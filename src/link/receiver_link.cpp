@@ -4,7 +4,6 @@
 #include "serial/serial_port.h"
 
 #include <QDir>
-#include <algorithm>
 #include <cstdio>
 
 namespace rovan {
@@ -110,9 +109,9 @@ void ReceiverLink::rmcSeen(bool active) {
 }
 
 void ReceiverLink::healthInput(bool changed) {
-    if (const std::optional<int64_t> at = health_.nextChangeAt()) {
-        const int64_t wait = std::max<int64_t>(*at - clock_.elapsed(), 0);
-        healthTimer_.start(static_cast<int>(wait) + 1);
+    const int64_t now = clock_.elapsed();
+    if (const std::optional<int64_t> at = health_.nextChangeAt(now)) {
+        healthTimer_.start(static_cast<int>(*at - now));
     } else {
         healthTimer_.stop();
     }

@@ -87,23 +87,29 @@ TEST(LinkHealth, StatesFollowOpeningBytesAndFixes) {
 
 TEST(LinkHealth, ReportsEachChangeOnceAndSaysWhenTimeCanChangeIt) {
     LinkHealth health;
-    EXPECT_FALSE(health.nextChangeAt()) << "a closed link changes only by an input";
+    EXPECT_FALSE(health.nextChangeAt(0)) << "a closed link changes only by an input";
     EXPECT_TRUE(health.openFailed(QStringLiteral("belegt")));
     EXPECT_FALSE(health.openFailed(QStringLiteral("belegt"))) << "the same failure again";
     EXPECT_TRUE(health.openFailed(QStringLiteral("nicht vorhanden"))) << "another reason";
     EXPECT_EQ(health.reason(), QStringLiteral("nicht vorhanden"));
 
     EXPECT_TRUE(health.opened(1000));
-    EXPECT_EQ(health.nextChangeAt(), 6000) << "silent 5 s after the open";
+    EXPECT_EQ(health.nextChangeAt(1000), 6000) << "silent 5 s after the open";
     EXPECT_FALSE(health.bytesArrived(1500));
-    EXPECT_EQ(health.nextChangeAt(), 4000) << "no fix 3 s after the open";
+    EXPECT_EQ(health.nextChangeAt(1500), 4000) << "no fix 3 s after the open";
     EXPECT_FALSE(health.update(3999));
     EXPECT_TRUE(health.update(4000));
     EXPECT_FALSE(health.update(4001)) << "no repetition while the state holds";
     EXPECT_FALSE(health.hadFix());
     EXPECT_TRUE(health.rmcSeen(true, 4500));
     EXPECT_TRUE(health.hadFix());
-    EXPECT_EQ(health.nextChangeAt(), 7500);
+    EXPECT_EQ(health.nextChangeAt(4500), 7500);
+    // Moments already passed are not offered again (a timer on them would fire at once, in a
+    // loop): after the fix is gone only the silence is still to come, then nothing.
+    EXPECT_EQ(health.nextChangeAt(7600), 9500);
+    EXPECT_TRUE(health.update(9500));
+    EXPECT_EQ(health.state(), LinkState::Silent);
+    EXPECT_FALSE(health.nextChangeAt(9500));
     EXPECT_TRUE(health.opening()) << "a new port: waiting again";
     EXPECT_TRUE(health.hadFix()) << "the face keeps its values across a port change";
 }
