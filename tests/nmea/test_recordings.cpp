@@ -92,18 +92,16 @@ TEST(Recordings, EveryFileDecodesTheSameInBlocksAsWhole) {
 }
 
 TEST(Recordings, FixesFromEveryReceiverThatSendsThem) {
-    // Receivers whose GGA/RMC come from a satellite talker produce fixes. Two do not: the
-    // Humminbird sends them from its "IN" (integrated navigation) talker, and the Telit
-    // PLS83-W recording ends its lines in CR CR LF, so one CR stays in every line and fails
-    // the character test.
+    // Receivers whose GGA/RMC come from a satellite talker produce fixes, the Telit PLS83-W
+    // with its CR CR LF line ends included. The Humminbird does not: it sends them from its
+    // "IN" (integrated navigation) talker.
     for (const auto& file : recordings()) {
         SCOPED_TRACE(file.filename().string());
         Replay run;
         replay(run, readFile(file), kBlockSize);
         const bool fixes =
             !run.hooks.withPrefix("rmc").empty() || !run.hooks.withPrefix("redraw").empty();
-        EXPECT_EQ(fixes, file.filename() != "humminbird-M37.nmea" &&
-                             file.filename() != "telit-pls83-w.nmea");
+        EXPECT_EQ(fixes, file.filename() != "humminbird-M37.nmea");
     }
 }
 
@@ -176,7 +174,7 @@ TEST(Recordings, LinesTheCheckRejects) {
         Replay run;
         run.hooks.logging = true;
         replay(run, through, through.size());
-        const auto& events = run.hooks.events;
+        const auto events = withoutRedraws(run.hooks.events);
         ASSERT_GE(events.size(), 2u);
         EXPECT_EQ(events[events.size() - 2], "log " + cut);
         EXPECT_EQ(events.back(), "log Checksummenfehler!");
