@@ -1,4 +1,4 @@
-#include "app/decode_command.h"
+#include "decode/decode_command.h"
 
 #include <cstdio>
 #include <filesystem>

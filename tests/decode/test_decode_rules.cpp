@@ -3,7 +3,7 @@
 // lines was an accepted GGA or RMC and names the last one; every CR before the LF belongs to
 // the line end; each RMC advances the odometer by the fix time since the previous readable
 // RMC time (0 for the same epoch, else up to 5 s, else 1 s) at its speed, in whole mm.
-#include "app/decode_command.h"
+#include "decode/decode_command.h"
 #include "nmea/rmc_decoder.h"
 #include "nmea/sentence_check.h"
 #include "nmea/sentence_type.h"
