@@ -423,10 +423,13 @@ void TForm1::odometerAdvanced(const OdometerCounters& /*counters*/) {
         odometer_->showCounters();
 }
 
-void TForm1::rmcHandled(NavState& nav) {
-    link_->rmcSeen(nav.rmcActive);
+void TForm1::chartSample(const NavState& nav) {
     if (chart_ != nullptr)
         chart_->AddLine(nav.altitudeM, nav.speedKmh, nav.courseDeg);
+}
+
+void TForm1::rmcHandled(NavState& nav) {
+    link_->rmcSeen(nav.rmcActive);
     if (placeWatch_ && !(menu_ != nullptr && menu_->isVisible()))
         placeWatch_->rmcHandled(nav);
 }

@@ -1,9 +1,9 @@
-#include "app/decode_live.h"
+#include "decode/decode_live.h"
 
-#include "app/decoder_places.h"
 #include "app/gps_port.h"
-#include "app/json_fix_writer.h"
 #include "app/signal_closer.h"
+#include "decode/decoder_places.h"
+#include "decode/json_fix_writer.h"
 #include "link/gpsd_address.h"
 #include "link/receiver_link.h"
 #include "nmea/nmea_intake.h"
@@ -40,6 +40,7 @@ public:
     void odometerAdvanced(const OdometerCounters& counters) override {
         inner_.odometerAdvanced(counters);
     }
+    void chartSample(const NavState& nav) override { inner_.chartSample(nav); }
     void rmcHandled(NavState& nav) override {
         link_.rmcSeen(nav.rmcActive);
         inner_.rmcHandled(nav);
