@@ -3,6 +3,7 @@
 #include "app/about_box.h"
 #include "app/altitude_gauge.h"
 #include "app/face_paint_box.h"
+#include "app/label_fit.h"
 #include "app/odometer_dialog.h"
 #include "app/screen_placement.h"
 #include "app/serial_devices.h"
@@ -32,6 +33,7 @@
 #include <QRegion>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
 
 namespace rovan {
 
@@ -249,7 +251,7 @@ void TForm1::FormCreate() {
 
     // 9., 10. Check mark of the port in use and the waiting text.
     checkPortItem();
-    Label1_->setText(waitingText(portName()));
+    showLabelText(waitingText(portName()));
     applyRecording();
 
     // 11. One constant opacity for the whole window.
@@ -345,6 +347,18 @@ Settings TForm1::settingsToStore() const {
 
 QString TForm1::waitingText(const QString& portName) {
     return QStringLiteral("Warte auf Daten\nvon %1!").arg(portName);
+}
+
+void TForm1::showLabelText(const QString& text) {
+    // A long device name or reason is broken into lines, and made smaller where needed, so
+    // the round label shows all of it.
+    QFont font = Label1_->font();
+    font.setPixelSize(kLabelFontPixels);
+    const FittedLabel fitted =
+        fitIntoCircle(text, font, std::min(kLabelGeometry.width(), kLabelGeometry.height()));
+    font.setPixelSize(fitted.pixelSize);
+    Label1_->setFont(font);
+    Label1_->setText(fitted.text);
 }
 
 QString TForm1::portName() const {
@@ -577,7 +591,7 @@ void TForm1::ComClick(const QString& portName) {
     portChosenInMenu_ = true;
     checkPortItem();
     if (!link_->health().hadFix())
-        Label1_->setText(link_->labelText());
+        showLabelText(link_->labelText());
 }
 
 void TForm1::BaudClick(uint32_t rate) {
@@ -596,7 +610,7 @@ void TForm1::applyRecording() {
 
 void TForm1::linkHealthChanged() {
     if (!link_->health().hadFix()) {
-        Label1_->setText(link_->labelText());
+        showLabelText(link_->labelText());
         return;
     }
     // The fix is gone: the frozen values turn grey now. A fix coming back is drawn in its

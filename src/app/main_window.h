@@ -230,6 +230,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Label1 shows `text` broken into lines that fit the round label.
+    void showLabelText(const QString& text);
     // FixHooks: what the decoder calls while it handles a block.
     bool logEnabled() const override { return nmeaLogEnabled(); }
     void logLine(std::string_view line) override;

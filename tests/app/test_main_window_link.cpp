@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QRegularExpression>
 #include <cerrno>
@@ -18,7 +19,22 @@ std::string voidRmc(int second) {
     return sentence("GPRMC,1200" + std::to_string(10 + second) + ".000,V,,,,,,,140626,,,N");
 }
 
-class MainWindowLink : public MainWindowTest {};
+// The label's text without its line breaks: long lines are broken to fit the round label.
+QString unbroken(QString text) {
+    return text.remove(QLatin1Char('\n'));
+}
+
+class MainWindowLink : public MainWindowTest {
+protected:
+    // Every line of the waiting label as wide as the label at most, and all of `text` there.
+    void expectLabelShowsAllOf(const QString& text) {
+        const QLabel& label = form().Label1();
+        EXPECT_EQ(unbroken(label.text()), unbroken(text));
+        const QFontMetrics metrics(label.font());
+        for (const QString& line : label.text().split(QLatin1Char('\n')))
+            EXPECT_LE(metrics.horizontalAdvance(line), label.width()) << line.toStdString();
+    }
+};
 
 TEST_F(MainWindowLink, BeforeTheFirstFixTheLabelSaysWhatTheReceiverDoes) {
     start();
@@ -26,8 +42,7 @@ TEST_F(MainWindowLink, BeforeTheFirstFixTheLabelSaysWhatTheReceiverDoes) {
     // A port the user may not open: the reason, until it opens on a later try.
     fake->failOperation(FakeSerialBackend::Op::Open, EACCES, 1);
     form().ComClick(QStringLiteral("Com5"));
-    EXPECT_EQ(form().Label1().text(),
-              QStringLiteral("Com5:\nZugriff verweigert (Gruppe dialout?)"));
+    expectLabelShowsAllOf(QStringLiteral("Com5:\nZugriff verweigert (Gruppe dialout?)"));
     ASSERT_TRUE(waitUntil([&] { return form().link().isOpen(); }, 10000)) << "tried again";
     EXPECT_EQ(form().Label1().text(), QStringLiteral("Warte auf Daten\nvon Com5!"));
 
@@ -50,6 +65,21 @@ TEST_F(MainWindowLink, BeforeTheFirstFixTheLabelSaysWhatTheReceiverDoes) {
     // Back with the next fix.
     receiveAndRedraw(gga(4) + rmc(4) + gga(5) + rmc(5));
     EXPECT_FALSE(form().faceStale());
+}
+
+// The stable names under /dev/serial/by-id/ are long: the waiting text and the reasons were
+// cut off at both sides of the round label, so the driver could not read which device.
+TEST_F(MainWindowLink, LongDeviceNamesAndReasonsAreShownWhole) {
+    const QString byId = QStringLiteral(
+        "/dev/serial/by-id/usb-u-blox_AG_-_www.u-blox.com_u-blox_GNSS_receiver-if00");
+    start(byId);
+    expectLabelShowsAllOf(QStringLiteral("Warte auf Daten\nvon %1!").arg(byId));
+    fake->failOperation(FakeSerialBackend::Op::Open, EACCES, 1);
+    form().ComClick(byId);
+    expectLabelShowsAllOf(QStringLiteral("%1:\nZugriff verweigert (Gruppe dialout?)").arg(byId));
+    // A short one stays as it was.
+    form().ComClick(QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(form().Label1().text(), QStringLiteral("Warte auf Daten\nvon /dev/ttyUSB0!"));
 }
 
 TEST_F(MainWindowLink, BaudrateMenuSetsThePortAndIsStored) {
@@ -96,7 +126,8 @@ TEST_F(MainWindowLink, GpsdEntryConnectsAndAnyGpsdAddressChecksIt) {
     EXPECT_TRUE(gpsd->isChecked());
     EXPECT_FALSE(form().SerialPort1().Active());
     ASSERT_TRUE(waitUntil([&] {
-        return form().Label1().text() == QStringLiteral("gpsd:127.0.0.1:1:\nVerbindung abgelehnt");
+        return unbroken(form().Label1().text()) ==
+               QStringLiteral("gpsd:127.0.0.1:1:Verbindung abgelehnt");
     }));
     ASSERT_TRUE(quit());
     EXPECT_EQ(stored().comPort, QStringLiteral("gpsd:127.0.0.1:1"));
