@@ -3,10 +3,13 @@ BUILD      ?= build
 TEST_BUILD ?= build-test
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
+DEB_BUILD  ?= build-deb
+PREFIX     ?= /usr/local
+DESTDIR    ?=
 FUZZ_RUNS  ?= 200000
 CMAKE_GEN  := -G Ninja
 
-.PHONY: deps build test run bench fuzz clean
+.PHONY: deps build test run bench fuzz install deb clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -30,6 +33,19 @@ fuzz: deps
 	cmake --build $(FUZZ_BUILD)
 	bash fuzz/run.sh $(FUZZ_BUILD)/fuzz/fuzz_intake $(FUZZ_RUNS)
 
+# `make install PREFIX=/usr DESTDIR=/tmp/stage` honours both, as usual.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The Debian package (rovan_VERSION_ARCH.deb in $(DEB_BUILD)), checked by lintian when it
+# is installed.
+deb: deps
+	cmake -S . -B $(DEB_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DROVAN_BUILD_TESTS=OFF \
+	    -DCMAKE_INSTALL_PREFIX=/usr
+	cmake --build $(DEB_BUILD)
+	cd $(DEB_BUILD) && cpack -G DEB
+	if command -v lintian >/dev/null; then lintian $(DEB_BUILD)/rovan_*.deb || true; fi
+
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DROVAN_BUILD_TESTS=OFF \
 	    -DROVAN_BUILD_BENCH=ON
@@ -37,4 +53,4 @@ bench: deps
 	bash bench/run.sh $(BENCH_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)
