@@ -20,6 +20,8 @@ struct Options {
     bool demo = false;         // --demo: the bundled drive in a loop, settings in a temp dir
     std::string config;        // --config FILE: settings file
     std::string dataDir;       // --data-dir DIR: places and playlist folder
+    bool quiet = false;        // --quiet: no summary after --decode
+    std::string autostart;     // --autostart on|off: XDG autostart entry written or removed
 };
 
 struct ParsedOptions {

@@ -2,8 +2,10 @@
 
 #include "app/demo_recording.h"
 #include "app/gps_port.h"
+#include "app/program_path.h"
 #include "app/program_windows.h"
 #include "app/signal_closer.h"
+#include "app/window_platform.h"
 #include "serial/replay_feeder.h"
 
 #include <QApplication>
@@ -45,14 +47,32 @@ private:
     bool printed_ = false;
 };
 
-int fail(const QString& message) {
+int fail(const QString& message, int status = 1) {
     std::fprintf(stderr, "rovan: %s\n", message.toLocal8Bit().constData());
-    return 1;
+    return status;
 }
 
 } // namespace
 
 int runWindow(const Options& options, int argc, char** argv) {
+    // What can fail without a window is checked first: the recording, then the display.
+    const bool replaying = options.demo || !options.replay.empty();
+    QByteArray recording;
+    if (replaying) {
+        QString path = QString::fromStdString(options.replay);
+        if (options.demo) {
+            path = findDemoRecording(programDirectory(), QStringLiteral(ROVAN_DEMO_DATA_DIR));
+            if (path.isEmpty())
+                return fail(QStringLiteral("the demo drive demo-drive.nmea was not found"), 2);
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return fail(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()), 2);
+        recording = file.readAll();
+    }
+    if (!prepareWindowPlatform())
+        return 2;
+
     QApplication app(argc, argv);
     // The instrument is the main window: its close ends the program, whatever else is open.
     app.setQuitOnLastWindowClosed(false);
@@ -74,21 +94,8 @@ int runWindow(const Options& options, int argc, char** argv) {
     // --replay and --demo: a recording played into a pseudo-terminal pair.
     std::optional<QTemporaryDir> scratch;
     ReplayFeeder feeder;
-    QByteArray recording;
     ReplayOptions replay;
-    const bool replaying = options.demo || !options.replay.empty();
     if (replaying) {
-        QString path = QString::fromStdString(options.replay);
-        if (options.demo) {
-            path = findDemoRecording(QCoreApplication::applicationDirPath(),
-                                     QStringLiteral(ROVAN_DEMO_DATA_DIR));
-            if (path.isEmpty())
-                return fail(QStringLiteral("the demo drive demo-drive.nmea was not found"));
-        }
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return fail(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-        recording = file.readAll();
         if (options.demo) {
             scratch.emplace(QDir::temp().filePath(QStringLiteral("rovan-demo-XXXXXX")));
             if (!scratch->isValid())

@@ -2,6 +2,7 @@
 
 #include "app/gps_port.h"
 #include "app/signal_closer.h"
+#include "decode/decode_summary.h"
 #include "decode/decoder_places.h"
 #include "decode/json_fix_writer.h"
 #include "nmea/nmea_intake.h"
@@ -132,6 +133,8 @@ int runDecodeLive(const Options& options, int argc, char** argv) {
     port.reset();
     if (!writer.flush() && status == 0)
         status = failWith(QStringLiteral("cannot write the output"), 1);
+    if (status == 0)
+        status = finishDecodeSummary(intake, writer.objectsWritten(), options.quiet, stderr);
     return status;
 }
 

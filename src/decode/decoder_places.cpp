@@ -4,7 +4,6 @@
 #include "places/line_list.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace rovan {
 
@@ -19,12 +18,6 @@ QStringList loadDecoderPlaces(const Options& options, const QString& programDir,
         return {};
     }
     return places.lines();
-}
-
-QString programDirectory() {
-    return QFileInfo(QStringLiteral("/proc/self/exe"))
-        .canonicalFilePath()
-        .section(QLatin1Char('/'), 0, -2);
 }
 
 } // namespace rovan

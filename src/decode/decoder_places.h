@@ -13,7 +13,4 @@ namespace rovan {
 // places; an unreadable one is reported on `err` and gives no places.
 QStringList loadDecoderPlaces(const Options& options, const QString& programDir, std::FILE* err);
 
-// The folder of the running program file (works without an application object).
-QString programDirectory();
-
 } // namespace rovan

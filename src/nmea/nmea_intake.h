@@ -12,6 +12,13 @@
 
 namespace rovan {
 
+// What the intake has handled so far (the decoder's summary).
+struct IntakeCounts {
+    long rejected = 0; // lines that failed the character or checksum check
+    long gga = 0;      // accepted GGA sentences
+    long rmc = 0;      // accepted RMC sentences
+};
+
 // Takes blocks of received text, cuts complete lines out of the receive buffer, checks
 // characters and checksum, dispatches GGA and RMC to the decoders and runs the per-fix
 // hooks. Pure: no I/O, no Qt.
@@ -30,6 +37,7 @@ public:
     long linesSeen() const;
     // Characters waiting in the receive buffer (an unfinished line).
     std::size_t buffered() const;
+    const IntakeCounts& counts() const { return counts_; }
 
 private:
     // Logs, checks and dispatches one cut line; gives its kind when it was an accepted GGA
@@ -41,6 +49,7 @@ private:
     OdometerCounters& counters_;
     FixHooks& hooks_;
     LineFramer framer_;
+    IntakeCounts counts_;
     std::string lineCopy_; // storage for the line being handled, reused between blocks
 };
 

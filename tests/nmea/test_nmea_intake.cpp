@@ -130,11 +130,17 @@ TEST_F(NmeaIntakeTest, LogShowsEveryLineBeforeItsCheckAndEachRejection) {
     EXPECT_EQ(events(), expected);
     EXPECT_EQ(nav.altitudeM, 512.3);
     EXPECT_EQ(nav.speedKmh, 0.0);
+    // The decoder's summary counts the same: two rejected, one GGA; "ab" is too short to check.
+    EXPECT_EQ(intake.counts().rejected, 2);
+    EXPECT_EQ(intake.counts().gga, 1);
+    EXPECT_EQ(intake.counts().rmc, 0);
 
     hooks.events.clear();
     hooks.logging = false;
-    intake.feed(kBadRmc + "\r\n");
-    EXPECT_TRUE(hooks.events.empty());
+    intake.feed(kBadRmc + "\r\n" + kRmc + "\r\n");
+    EXPECT_EQ(hooks.events.size(), 3u); // odometer, rmc, redraw: no log lines
+    EXPECT_EQ(intake.counts().rejected, 3); // counted without the log as well
+    EXPECT_EQ(intake.counts().rmc, 1);
 }
 
 TEST_F(NmeaIntakeTest, NegativeAltitudeIsDecoded) {
