@@ -234,7 +234,8 @@ TEST_F(NmeaIntakeTest, BufferWithoutLineEndIsBounded) {
     intake.feed(std::string(4096, 'X'));
     EXPECT_EQ(intake.buffered(), 4096u);
     // Beyond that only the last 82 stay: enough for a sentence that began right before.
-    intake.feed("X" + kGga.substr(0, 60));
+    // (Appended, not "X" + ...: GCC 12 at -O3 reports a false -Werror=restrict for that.)
+    intake.feed(std::string("X").append(kGga, 0, 60));
     EXPECT_EQ(intake.buffered(), 82u);
     hooks.logging = true;
     intake.feed(kGga.substr(60) + "\r\n");
