@@ -2,14 +2,31 @@
 
 #include "display/transparency_alpha.h"
 
+#include <QGuiApplication>
 #include <QWidget>
+#include <xcb/xcb.h>
 
 namespace rovan {
+
+namespace {
+
+// Sends what Qt has queued for the X server now. Qt's X11 connection is otherwise flushed
+// only when the event loop handles an X event: under the GLib event loop a window that
+// changes only from a timer (the about box's fade) reached the display about once a second.
+void flushX11() {
+    if (auto* x11 = qGuiApp != nullptr
+                        ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                        : nullptr)
+        xcb_flush(x11->connection());
+}
+
+} // namespace
 
 bool SetWindowTransparency(QWidget& window, int percent) {
     constexpr double kOpaqueAlpha = 255.0;
     const double opacity = TransparencyAlpha(percent) / kOpaqueAlpha;
     window.setWindowOpacity(opacity);
+    flushX11();
     return qFuzzyCompare(window.windowOpacity(), opacity);
 }
 
