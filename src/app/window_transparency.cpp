@@ -14,9 +14,10 @@ namespace {
 // only when the event loop handles an X event: under the GLib event loop a window that
 // changes only from a timer (the about box's fade) reached the display about once a second.
 void flushX11() {
-    if (auto* x11 = qGuiApp != nullptr
-                        ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                        : nullptr)
+    if (qGuiApp == nullptr || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 != nullptr && x11->connection() != nullptr)
         xcb_flush(x11->connection());
 }
 
