@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     }
     if (!options.autostart.empty())
         return rovan::runAutostart(options.autostart, args, stdout, stderr);
-    if (options.decode && options.port.empty() && options.replay.empty())
+    if (options.decode && options.port.empty() && options.gpsd.empty() && options.replay.empty())
         return rovan::runDecodeFile(options, stdout, stderr);
 
     if (options.decode)

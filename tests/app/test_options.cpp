@@ -40,11 +40,25 @@ TEST(Options, AcceptedCommandLines) {
 
 TEST(Options, RejectedCommandLines) {
     const std::vector<std::vector<std::string>> rows = {
-        {"--block-size", "0"},        {"--block-size", "12x"},   {"--block-size"},
-        {"--speed", "-1"},            {"--speed", "nan"},        {"--port"},
-        {"--bogus"},                  {"extra"},                 {"--decode", "a", "--port", "b"},
-        {"--replay", "a", "--demo"},  {"--config"},              {"--data-dir="},
-        {"--autostart"},              {"--autostart", "yes"},    {"--autostart=on", "--demo"},
+        {"--block-size", "0"},
+        {"--block-size", "12x"},
+        {"--block-size"},
+        {"--speed", "-1"},
+        {"--speed", "nan"},
+        {"--port"},
+        {"--bogus"},
+        {"extra"},
+        {"--decode", "a", "--port", "b"},
+        {"--replay", "a", "--demo"},
+        {"--config"},
+        {"--data-dir="},
+        {"--baud", "4000"},
+        {"--baud"},
+        {"--gpsd", "host:0"},
+        {"--gpsd", "a", "--port", "b"},
+        {"--autostart"},
+        {"--autostart", "yes"},
+        {"--autostart=on", "--demo"},
         {"--autostart", "off", "--decode", "a.nmea"},
     };
     for (const auto& args : rows) {
@@ -61,6 +75,31 @@ TEST(Options, QuietAndAutostart) {
     EXPECT_EQ(on.options.autostart, "on");
     EXPECT_EQ(on.options.port, "/dev/ttyUSB0");
     EXPECT_EQ(parseOptions({"--autostart=off"}).options.autostart, "off");
+}
+
+TEST(Options, ReceiverLinkOptions) {
+    struct Row {
+        std::vector<std::string> args;
+        std::string gpsd;
+        long baud;
+        bool record;
+    };
+    const Row rows[] = {
+        {{}, "", 0, false},
+        {{"--gpsd"}, "gpsd", 0, false},
+        {{"--gpsd", "--record"}, "gpsd", 0, true},
+        {{"--gpsd", "carpc"}, "gpsd:carpc:2947", 0, false},
+        {{"--gpsd=127.0.0.1:3000", "--decode"}, "gpsd:127.0.0.1:3000", 0, false},
+        {{"--port", "/dev/ttyUSB0", "--baud", "9600"}, "", 9600, false},
+        {{"--baud=115200", "--record"}, "", 115200, true},
+    };
+    for (const Row& r : rows) {
+        const auto p = parseOptions(r.args);
+        ASSERT_EQ(p.error, "") << (r.args.empty() ? "" : r.args[0]);
+        EXPECT_EQ(p.options.gpsd, r.gpsd);
+        EXPECT_EQ(p.options.baud, r.baud);
+        EXPECT_EQ(p.options.record, r.record);
+    }
 }
 
 TEST(Options, HelpAndVersionWinOverEverythingElse) {
