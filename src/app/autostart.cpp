@@ -74,13 +74,36 @@ std::string autostartEntry(const std::string& program, const std::vector<std::st
            "X-GNOME-Autostart-enabled=true\n";
 }
 
-std::vector<std::string> argsWithoutAutostart(const std::vector<std::string>& args) {
+std::vector<std::string> autostartArgs(const std::vector<std::string>& args,
+                                       const QString& workingDir) {
+    const QDir base(workingDir);
+    auto takesPath = [](const std::string& name) {
+        return name == "--config" || name == "--data-dir" || name == "--replay" || name == "--port";
+    };
+    auto absolute = [&](const std::string& name, const std::string& value) {
+        // A port without "/" is a name: Com5, gpsd.
+        if (value.empty() || value.front() == '/' ||
+            (name == "--port" && value.find('/') == std::string::npos))
+            return value;
+        return QDir::cleanPath(base.absoluteFilePath(QString::fromStdString(value))).toStdString();
+    };
     std::vector<std::string> kept;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--autostart")
-            ++i; // and its value
-        else if (args[i].rfind("--autostart=", 0) != 0)
-            kept.push_back(args[i]);
+        const std::string& arg = args[i];
+        const auto eq = arg.find('=');
+        const std::string name = arg.substr(0, eq);
+        if (name == "--autostart") {
+            if (eq == std::string::npos)
+                ++i; // and its value
+        } else if (!takesPath(name)) {
+            kept.push_back(arg);
+        } else if (eq != std::string::npos) {
+            kept.push_back(name + '=' + absolute(name, arg.substr(eq + 1)));
+        } else {
+            kept.push_back(arg);
+            if (i + 1 < args.size())
+                kept.push_back(absolute(name, args[++i]));
+        }
     }
     return kept;
 }
@@ -105,7 +128,7 @@ int runAutostart(const std::string& mode, const std::vector<std::string>& args, 
     }
 
     const std::string entry =
-        autostartEntry(programFile().toStdString(), argsWithoutAutostart(args));
+        autostartEntry(programFile().toStdString(), autostartArgs(args, QDir::currentPath()));
     QDir().mkpath(QFileInfo(path).absolutePath()); // a failure shows in the open below
     QSaveFile file(path);
     const bool written = file.open(QIODevice::WriteOnly) &&

@@ -17,8 +17,11 @@ QString autostartFile();
 // argument quoted as the Desktop Entry rules of Exec ask.
 std::string autostartEntry(const std::string& program, const std::vector<std::string>& args);
 
-// `args` without the --autostart option and its value.
-std::vector<std::string> argsWithoutAutostart(const std::vector<std::string>& args);
+// `args` without the --autostart option and its value, with the relative files and folders
+// of --config, --data-dir, --replay and a --port path made absolute against `workingDir`
+// (the login starts the program elsewhere).
+std::vector<std::string> autostartArgs(const std::vector<std::string>& args,
+                                       const QString& workingDir);
 
 // Writes ("on") or removes ("off") the entry and says what it did on `out`, or why it could
 // not on `err`. Returns the exit status: 0 done, 1 the file could not be written or removed.

@@ -41,8 +41,25 @@ TEST(Autostart, ExecQuotesEachArgumentAsTheDesktopEntryRulesAsk) {
         EXPECT_EQ(entry.rfind("[Desktop Entry]\nType=Application\n", 0), 0u);
         EXPECT_EQ(execLine(entry), row.exec);
     }
-    EXPECT_EQ(argsWithoutAutostart({"--autostart", "on", "--port", "Com5", "--autostart=off"}),
-              (std::vector<std::string>{"--port", "Com5"}));
+}
+
+// The login starts the program in another folder: relative files and folders become absolute.
+TEST(Autostart, KeepsTheOtherOptionsWithAbsolutePaths) {
+    struct Row {
+        std::vector<std::string> args;
+        std::vector<std::string> kept;
+    };
+    const Row rows[] = {
+        {{"--autostart", "on", "--port", "Com5", "--autostart=off"}, {"--port", "Com5"}},
+        {{"--autostart=on", "--gpsd", "--baud", "9600"}, {"--gpsd", "--baud", "9600"}},
+        {{"--port", "/dev/ttyUSB0", "--config", "car.ini"},
+         {"--port", "/dev/ttyUSB0", "--config", "/home/anna/car.ini"}},
+        {{"--data-dir=../orte", "--replay", "./fahrt.nmea"},
+         {"--data-dir=/home/orte", "--replay", "/home/anna/fahrt.nmea"}},
+        {{"--port", "usb/gps", "--port=gpsd"}, {"--port", "/home/anna/usb/gps", "--port=gpsd"}},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(autostartArgs(row.args, QStringLiteral("/home/anna")), row.kept);
 }
 
 TEST(Autostart, ProgramWritesAndRemovesTheEntry) {
