@@ -107,6 +107,24 @@ TEST_F(LineListFile, LineAppendedToAFileWithoutFinalLineEndStaysItsOwnLine) {
     EXPECT_EQ(again.lines(), list.lines());
 }
 
+// A Linux file name with a character outside Windows-1252 survives a rewrite and the next
+// start (it used to come back as "Dvo?ák.wav", which cannot be played).
+TEST_F(LineListFile, NamesOutsideWindows1252ComeBackAfterARestart) {
+    const QStringList names = {QStringLiteral("/musik/Müller.mp3"),
+                               QStringLiteral("/musik/Dvořák.wav"),
+                               QStringLiteral("/musik/Чайковский.flac")};
+    {
+        LineList list = makeList();
+        ASSERT_TRUE(list.load().ok);
+        for (const QString& name : names)
+            ASSERT_TRUE(list.append(name).ok);
+    }
+    EXPECT_TRUE(readAll(path).startsWith("\xEF\xBB\xBF"));
+    LineList again = makeList();
+    ASSERT_TRUE(again.load().ok);
+    EXPECT_EQ(again.lines(), names);
+}
+
 TEST_F(LineListFile, WriteFailureIsReportedAndTheListGoesOnInMemory) {
     // Nothing can be created in /proc, not even by root.
     LineList list(QStringLiteral("/proc/rovan-test/orte.rvn"));
