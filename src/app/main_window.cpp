@@ -31,6 +31,7 @@
 #include <QRegion>
 #include <QScreen>
 #include <QWindow>
+#include <cstdio>
 
 namespace rovan {
 
@@ -145,6 +146,10 @@ void TForm1::buildControls() {
     Timer3_.setObjectName(QStringLiteral("Timer3"));
     Timer3_.setInterval(kBeepMs);
     connect(&Timer3_, &QTimer::timeout, this, &TForm1::Timer3Timer);
+    settingsSaveTimer_.setSingleShot(true);
+    settingsSaveTimer_.setInterval(setup_.settingsSaveIntervalMs);
+    connect(&settingsSaveTimer_, &QTimer::timeout, this, &TForm1::writeSettingsInBackground);
+    settingsWriter_.setMaxThreadCount(1);
 }
 
 void TForm1::buildPopupMenu() {
@@ -209,8 +214,11 @@ void TForm1::FormCreate() {
     windowHandle()->setMask(
         QRegion(QRect(QPoint(1, 1), QPoint(kWindowSize - 1, kWindowSize - 1)), QRegion::Ellipse));
 
-    // 6., 7. Both settings blocks, each all or nothing.
-    applySettings(store_.load());
+    // 6., 7. Both settings blocks, each all or nothing, and the total on its own.
+    QString settingsProblem;
+    applySettings(store_.load(&settingsProblem));
+    if (!settingsProblem.isEmpty())
+        startupProblems_.append(settingsProblem);
 
     // 8. The volume of the last media file.
     mediaDrive_ = mediaDriveOf(playlist_.lastMediaFile());
@@ -279,6 +287,7 @@ void TForm1::applySettings(const Settings& settings) {
     // The ring shows from the start as its check mark says; redraws keep it so.
     Gauge1_->setVisible(settings.altitudeRing);
     storedTotalKm_ = settings.storedTotalKm;
+    scheduledTotalKm_ = settings.storedTotalKm;
     playlist_.setLastMediaFile(settings.lastMediaFile);
     playlist_.setLoopPlaylist(settings.loopPlaylist);
     playlist_.setResumePosition(settings.resumePosition);
@@ -295,7 +304,8 @@ Settings TForm1::settingsToStore() const {
     s.rotatingCompass = Drehen1_->isChecked();
     s.comPort = portNameToStore();
     s.storedTotalKm = counters_.totalKm;
-    s.lastMediaFile = playlist_.lastMediaFile();
+    // As the close stores it: the drive when no file has played yet.
+    s.lastMediaFile = playlist_.lastMediaFile().isEmpty() ? mediaDrive_ : playlist_.lastMediaFile();
     s.loopPlaylist = playlist_.loopPlaylist();
     s.resumePosition = playlist_.resumePosition();
     s.tempoLimit = tempoLimit_;
@@ -379,10 +389,23 @@ void TForm1::logLine(std::string_view line) {
         log_->appendLine(line);
 }
 
-void TForm1::odometerAdvanced(const OdometerCounters& /*counters*/) {
+void TForm1::odometerAdvanced(const OdometerCounters& counters) {
     // Both figures, whether the dialog is visible or not; its reduced box follows the trip.
     if (odometer_ != nullptr)
         odometer_->showCounters();
+    // A changed total is written within the interval (a power cut loses at most that much).
+    if (counters.totalKm != scheduledTotalKm_ && !settingsSaveTimer_.isActive())
+        settingsSaveTimer_.start();
+}
+
+void TForm1::writeSettingsInBackground() {
+    const Settings snapshot = settingsToStore();
+    scheduledTotalKm_ = snapshot.storedTotalKm;
+    settingsWriter_.start([store = store_, snapshot] {
+        const IoResult written = store.save(snapshot);
+        if (!written.ok)
+            std::fprintf(stderr, "rovan: %s\n", written.message.toLocal8Bit().constData());
+    });
 }
 
 void TForm1::rmcHandled(NavState& nav) {
@@ -534,6 +557,12 @@ void TForm1::Beenden1Click() {
     close();
 }
 
+void TForm1::closeOnSignal() {
+    closingOnSignal_ = true;
+    if (!close())
+        closingOnSignal_ = false;
+}
+
 void TForm1::refreshPortMenu() {
     const QList<QAction*> items = Comport_->actions();
     for (QAction* item : items) {
@@ -598,9 +627,17 @@ bool TForm1::FormClose() {
     SerialPort1_->setActive(false);
     if (playlist_.lastMediaFile().isEmpty())
         playlist_.setLastMediaFile(mediaDrive_);
+    // A write of the drive still running finishes first, so the close's write comes last.
+    settingsSaveTimer_.stop();
+    settingsWriter_.waitForDone();
     const IoResult written = store_.save(settingsToStore());
     if (written.ok)
         return true;
+    if (closingOnSignal_) {
+        std::fprintf(stderr, "rovan: %s\n", written.message.toLocal8Bit().constData());
+        exitCode_ = 1;
+        return true;
+    }
     showError(written.message);
     // The window stays open; it keeps receiving, so it keeps showing the drive.
     SerialPort1_->setActive(wasActive);

@@ -2,17 +2,22 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QLockFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QVariant>
 #include <QtEndian>
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cmath>
-#include <cstring>
+#include <cstdio>
 #include <memory>
 #include <optional>
+#include <stdio.h>
 #include <type_traits>
 #include <variant>
 
@@ -37,7 +42,9 @@ template <class T> struct Field {
 };
 using AnyField = std::variant<Field<int>, Field<bool>, Field<double>, Field<QString>>;
 
-enum class Block { Window, Tempo };
+// The two blocks read all or nothing, and the total, read on its own so that no other value
+// can reset it.
+enum class Block { Window, Tempo, Total };
 
 // "Last" of a first start: the multimedia dialog opens in the user's music folder, or in
 // the home folder when there is none.
@@ -62,7 +69,7 @@ const Entry kEntries[] = {
     {"Com", Block::Window, Field<QString>{&Settings::comPort, QStringLiteral("Com5")}},
     {"Hoehenring", Block::Window, Field<bool>{&Settings::altitudeRing, false}},
     {"Kompass", Block::Window, Field<bool>{&Settings::rotatingCompass, true}},
-    {"KmGes", Block::Window, Field<double>{&Settings::storedTotalKm, 0.0}},
+    {"KmGes", Block::Total, Field<double>{&Settings::storedTotalKm, 0.0}},
     {"Last", Block::Window, Field<QString>{&Settings::lastMediaFile, {}, &defaultMediaFolder}},
     {"Endlos", Block::Window, Field<bool>{&Settings::loopPlaylist, false}},
     {"Lastposi", Block::Window, Field<QString>{&Settings::resumePosition, QStringLiteral("0")}},
@@ -94,6 +101,12 @@ std::optional<int> readInt(const QVariant& v) {
 }
 
 std::optional<double> readDouble(const QVariant& v) {
+    if (v.typeId() == QMetaType::QString) {
+        // Written by hand as a decimal text ("1234.5").
+        bool ok = false;
+        const double value = QLocale::c().toDouble(v.toString().trimmed(), &ok);
+        return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+    }
     if (v.typeId() != QMetaType::QByteArray)
         return std::nullopt;
     const QByteArray bytes = v.toByteArray();
@@ -159,24 +172,67 @@ void applyDefaults(Block block, Settings& s) {
     }
 }
 
-void readBlock(const QString& fileName, Block block, Settings& s) {
+// False when a value was missing or unreadable and the block got its defaults.
+bool readBlock(const QString& fileName, Block block, Settings& s) {
     // A fresh access per block, as each block is its own all-or-nothing read.
     QSettings store(fileName, QSettings::IniFormat);
     store.beginGroup(kGroup);
     for (const Entry& e : kEntries) {
         if (e.block == block && !readEntry(store, e, s)) {
             applyDefaults(block, s);
-            return;
+            return false;
         }
     }
+    return true;
 }
+
+QString absolute(const QString& fileName) {
+    return QFileInfo(fileName).absoluteFilePath();
+}
+
+// A file whose total cannot be read is kept as it is, beside it, before the next write
+// replaces it; an earlier copy is not overwritten (it is the older and likely the more
+// valuable one).
+void keepUnreadableFile(const QString& fileName) {
+    const QString copy = fileName + QStringLiteral(".bad");
+    const QByteArray shown = absolute(fileName).toLocal8Bit();
+    if (QFileInfo::exists(copy)) {
+        std::fprintf(stderr,
+                     "rovan: the odometer total in %s cannot be read; it starts at 0 (an "
+                     "earlier copy %s.bad is kept)\n",
+                     shown.constData(), shown.constData());
+    } else if (QFile::copy(fileName, copy)) {
+        std::fprintf(stderr,
+                     "rovan: the odometer total in %s cannot be read; it starts at 0, the file "
+                     "as it was is kept as %s.bad\n",
+                     shown.constData(), shown.constData());
+    } else {
+        std::fprintf(stderr,
+                     "rovan: the odometer total in %s cannot be read; it starts at 0, and the "
+                     "file could not be copied to %s.bad\n",
+                     shown.constData(), shown.constData());
+    }
+}
+
+// Why the settings file cannot be used as one, or empty: anything but a regular file (a
+// folder, a FIFO, a device) would block or fail a read or a write.
+QString notARegularFile(const QString& fileName) {
+    const QFileInfo info(fileName);
+    if (!info.exists() || info.isFile())
+        return {};
+    return info.isDir() ? QStringLiteral("ist ein Ordner")
+                        : QStringLiteral("ist keine gewöhnliche Datei");
+}
+
+// How long a write waits for another program that holds the settings lock.
+constexpr int kLockWaitMs = 1000;
 
 } // namespace
 
 Settings defaultSettings() {
     Settings s;
-    applyDefaults(Block::Window, s);
-    applyDefaults(Block::Tempo, s);
+    for (const Block block : {Block::Window, Block::Tempo, Block::Total})
+        applyDefaults(block, s);
     return s;
 }
 
@@ -186,10 +242,20 @@ SettingsStore::SettingsStore()
 
 SettingsStore::SettingsStore(QString iniPath) : fileName_(std::move(iniPath)) {}
 
-Settings SettingsStore::load() const {
+Settings SettingsStore::load(QString* problem) const {
+    const QString reason = notARegularFile(fileName_);
+    if (!reason.isEmpty()) {
+        if (problem != nullptr)
+            *problem = QStringLiteral("Die Einstellungsdatei %1 kann nicht gelesen werden: %2. "
+                                      "Es gelten die Voreinstellungen.")
+                           .arg(absolute(fileName_), reason);
+        return defaultSettings();
+    }
     Settings s;
     readBlock(fileName_, Block::Window, s);
     readBlock(fileName_, Block::Tempo, s);
+    if (!readBlock(fileName_, Block::Total, s) && QFileInfo::exists(fileName_))
+        keepUnreadableFile(fileName_);
     // Only the upper bound is the window's rule; a negative percentage would ask for an
     // alpha above 255, so it is read as opaque.
     s.transparencyPercent = std::clamp(s.transparencyPercent, 0, kMaxTransparencyPercent);
@@ -198,17 +264,56 @@ Settings SettingsStore::load() const {
 }
 
 IoResult SettingsStore::save(const Settings& settings) const {
-    QSettings store(fileName_, QSettings::IniFormat);
-    store.beginGroup(kGroup);
-    for (const Entry& e : kEntries)
-        store.setValue(QLatin1String(e.key), storedValue(e, settings));
-    store.endGroup();
-    store.sync();
-    if (store.status() == QSettings::NoError)
-        return IoResult::success();
-    return IoResult::failure(
-        QStringLiteral("Die Einstellungen konnten nicht in %1 gespeichert werden.")
-            .arg(QFileInfo(fileName_).absoluteFilePath()));
+    const QString target = absolute(fileName_);
+    const auto failure = [&](const QString& reason) {
+        return IoResult::failure(
+            QStringLiteral("Die Einstellungen konnten nicht in %1 gespeichert werden: %2.")
+                .arg(target, reason));
+    };
+    if (const QString reason = notARegularFile(target); !reason.isEmpty())
+        return failure(reason);
+    const QFileInfo info(target);
+    if (info.exists() && !info.isWritable())
+        return failure(QStringLiteral("die Datei ist schreibgeschützt"));
+    if (!QDir().mkpath(info.absolutePath()))
+        return failure(QStringLiteral("der Ordner kann nicht angelegt werden"));
+
+    // The lock that other programs writing this file through QSettings take; waited for
+    // briefly only, so a forgotten or foreign lock can never hold up the close.
+    QLockFile lock(target + QStringLiteral(".lock"));
+    if (!lock.tryLock(kLockWaitMs))
+        return failure(QStringLiteral("die Datei ist von einem anderen Programm gesperrt"));
+
+    // The new file is made beside the old one, holding every value the old one has (other
+    // groups and keys included) with the twelve on top, then renamed over it: a crash or
+    // power cut leaves either the old or the new file, and a read problem of the old file
+    // (a line Qt could not parse) can never pass for a failure of this write.
+    const QString next = target + QStringLiteral(".new");
+    QFile::remove(next);
+    {
+        QSettings old(target, QSettings::IniFormat);
+        QSettings store(next, QSettings::IniFormat);
+        const QStringList keys = old.allKeys();
+        for (const QString& key : keys)
+            store.setValue(key, old.value(key));
+        store.beginGroup(kGroup);
+        for (const Entry& e : kEntries)
+            store.setValue(QLatin1String(e.key), storedValue(e, settings));
+        store.endGroup();
+        store.sync();
+        if (store.status() != QSettings::NoError) {
+            QFile::remove(next);
+            return failure(QStringLiteral("die Datei kann nicht geschrieben werden"));
+        }
+    }
+    if (info.exists())
+        QFile::setPermissions(next, info.permissions());
+    if (::rename(QFile::encodeName(next).constData(), QFile::encodeName(target).constData()) != 0) {
+        const QString reason = qt_error_string(errno);
+        QFile::remove(next);
+        return failure(reason);
+    }
+    return IoResult::success();
 }
 
 } // namespace rovan

@@ -131,6 +131,7 @@ protected:
         setup.serialBackend = std::move(backend);
         beeps = 0;
         setup.beeper = std::make_unique<CountingBeeper>(beeps);
+        setup.settingsSaveIntervalMs = saveIntervalMs;
         windows = std::make_unique<ProgramWindows>(std::move(setup));
         form().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
@@ -181,6 +182,7 @@ protected:
     QString dataPath = dir.filePath(QStringLiteral("data"));
     FakeSerialBackend* fake = nullptr;
     int beeps = 0;
+    int saveIntervalMs = 60000; // settings writes while driving
     std::unique_ptr<ProgramWindows> windows;
 };
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using rovan::IoResult;
@@ -152,6 +153,18 @@ TEST_F(LineListFile, FileThatCannotBeReadIsNeverOverwritten) {
     EXPECT_EQ(list.count(), 1);
     EXPECT_TRUE(QFileInfo(path).isDir());
     EXPECT_TRUE(QFile::exists(path + QStringLiteral("/keep")));
+}
+
+// Opening a FIFO would block start-up until a writer comes; it is reported as unreadable
+// and never written.
+TEST_F(LineListFile, FifoIsReportedAndNeverOpened) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    LineList list = makeList();
+    const IoResult loaded = list.load();
+    EXPECT_FALSE(loaded.ok);
+    EXPECT_TRUE(loaded.message.contains(path)) << loaded.message.toStdString();
+    EXPECT_FALSE(list.append(QStringLiteral("k=v")).ok);
+    EXPECT_FALSE(QFileInfo(path).isFile());
 }
 
 TEST_F(LineListFile, UnreadableFileKeepsItsContent) {
