@@ -4,7 +4,16 @@
 
 namespace rovan {
 
+namespace {
+
+// No screen reaches this far; within it the window's corners and centre are plain sums.
+constexpr int kFarthest = 1 << 24;
+
+} // namespace
+
 QPoint placeOnScreen(QPoint position, QSize size, const QList<QRect>& screens, QRect primary) {
+    position = {std::clamp(position.x(), -kFarthest, kFarthest),
+                std::clamp(position.y(), -kFarthest, kFarthest)};
     const QRect window(position, size);
     const QPoint centre = window.center();
     for (const QRect& screen : screens) {
