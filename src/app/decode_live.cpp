@@ -50,8 +50,7 @@ int runDecodeLive(const Options& options, int argc, char** argv) {
     NavState nav;
     OdometerCounters counters;
     JsonFixWriter writer(counters, stdout);
-    const QStringList places =
-        loadDecoderPlaces(options, QCoreApplication::applicationDirPath(), stderr);
+    const QStringList places = loadDecoderPlaces(options, stderr);
     writer.setPlaces(&places);
     NmeaIntake intake(nav, counters, writer);
 

@@ -86,8 +86,7 @@ bool ErrorRun::failed(const QString& message) {
 TForm1::TForm1(MainWindowSetup setup, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool),
       setup_(std::move(setup)), store_(makeStore(setup_.configFile)),
-      dataDir_(resolveDataDirectory(setup_.dataDir, QCoreApplication::applicationDirPath(),
-                                    fallbackDataDirectory())),
+      dataDir_(resolveDataDirectory(setup_.dataDir, fallbackDataDirectory())),
       intake_(nav_, counters_, *this), decimalSeparator_(systemDecimalSeparator()),
       mmOrte_(QDir(dataDir_.path).filePath(kPlacesFile)),
       mmPlay_(QDir(dataDir_.path).filePath(kPlaylistFile)), MediaPlayer1_(setup_.media),

@@ -47,8 +47,8 @@ class TSerialPort;
 struct MainWindowSetup {
     // Settings file (--config); empty: the user's ~/.config/Quendel/rovan.ini.
     QString configFile;
-    // Folder of "orte.rvn" and "liste.txt" (--data-dir); empty: the program's folder when
-    // files can be created there, else ~/.local/share/Quendel/rovan.
+    // Folder of "orte.rvn" and "liste.txt" (--data-dir); empty: the user's data folder,
+    // $XDG_DATA_HOME/Quendel/rovan (by default ~/.local/share/Quendel/rovan).
     QString dataDir;
     // A receiver to open instead of the stored port (--port, or the pseudo-terminal of
     // --replay and --demo). The stored port name is then written back unchanged, unless

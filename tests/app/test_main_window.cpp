@@ -105,6 +105,14 @@ TEST_F(MainWindowTest, AFirstStartAppliesTheDefaultsAndTheCloseWritesAllTwelveVa
     EXPECT_EQ(stored(), firstStartSettings());
 }
 
+// The data folder holds the user's lists only: the about box's font goes to a folder of
+// its own.
+TEST_F(MainWindowTest, TheAboutBoxFontStaysOutOfTheDataFolder) {
+    start();
+    EXPECT_FALSE(QFile::exists(QDir(dataPath).filePath(QStringLiteral("omk-font.ttf"))));
+    EXPECT_EQ(QDir(dataPath).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
 // Stored settings as the window applies them at start and writes them back at close.
 struct StoredCase {
     const char* what;
