@@ -2,6 +2,7 @@
 
 #include "app/about_box.h"
 #include "app/altitude_gauge.h"
+#include "app/box_text.h"
 #include "app/face_paint_box.h"
 #include "app/gps_port.h"
 #include "app/odometer_dialog.h"
@@ -654,17 +655,20 @@ void TForm1::showFailure(ErrorRun& run, const QString& text) {
 }
 
 QMessageBox* TForm1::showError(const QString& text) {
-    auto* box = new QMessageBox(QMessageBox::Critical, windowTitle(), text, QMessageBox::Ok, this);
+    auto* box =
+        new QMessageBox(QMessageBox::Critical, windowTitle(), boxText(text), QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("ErrorBox"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowFlag(Qt::WindowStaysOnTopHint);
     box->setWindowModality(Qt::ApplicationModal);
     box->show();
-    // Centred on the screen rather than over the small instrument in its corner.
+    // Centred on the screen rather than over the small instrument in its corner, and
+    // wholly on it.
     if (const QScreen* s = screen()) {
+        const QRect area = s->availableGeometry();
         QRect frame = box->frameGeometry();
-        frame.moveCenter(s->availableGeometry().center());
-        box->move(frame.topLeft());
+        frame.moveCenter(area.center());
+        box->move(keepInside(frame.topLeft(), frame.size(), area));
     }
     return box;
 }

@@ -20,12 +20,12 @@ QPoint placeOnScreen(QPoint position, QSize size, const QList<QRect>& screens, Q
         if (screen.contains(centre))
             return position;
     }
-    // Clamp into the primary screen; a window larger than the screen keeps its top-left
-    // corner on it.
-    const int x =
-        std::max(primary.left(), std::min(position.x(), primary.right() + 1 - size.width()));
-    const int y =
-        std::max(primary.top(), std::min(position.y(), primary.bottom() + 1 - size.height()));
+    return keepInside(position, size, primary);
+}
+
+QPoint keepInside(QPoint position, QSize size, QRect area) {
+    const int x = std::max(area.left(), std::min(position.x(), area.right() + 1 - size.width()));
+    const int y = std::max(area.top(), std::min(position.y(), area.bottom() + 1 - size.height()));
     return {x, y};
 }
 

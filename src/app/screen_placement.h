@@ -15,4 +15,9 @@ namespace rovan {
 // are first brought within a range no screen leaves).
 QPoint placeOnScreen(QPoint position, QSize size, const QList<QRect>& screens, QRect primary);
 
+// The position nearest to `position` at which a window of `size` lies inside `area`; a
+// window larger than the area keeps its top-left corner on it (its title and, for a small
+// box, its button stay reachable).
+QPoint keepInside(QPoint position, QSize size, QRect area);
+
 } // namespace rovan
