@@ -281,8 +281,11 @@ IoResult SettingsStore::save(const Settings& settings) const {
     // The lock that other programs writing this file through QSettings take; waited for
     // briefly only, so a forgotten or foreign lock can never hold up the close.
     QLockFile lock(target + QStringLiteral(".lock"));
-    if (!lock.tryLock(kLockWaitMs))
-        return failure(QStringLiteral("die Datei ist von einem anderen Programm gesperrt"));
+    if (!lock.tryLock(kLockWaitMs)) {
+        return failure(lock.error() == QLockFile::LockFailedError
+                           ? QStringLiteral("die Datei ist von einem anderen Programm gesperrt")
+                           : QStringLiteral("im Ordner kann nichts angelegt werden"));
+    }
 
     // The new file is made beside the old one, holding every value the old one has (other
     // groups and keys included) with the twelve on top, then renamed over it: a crash or

@@ -292,6 +292,8 @@ TEST_F(SettingsFile, ALockThatIsNotFreedFailsTheWriteSoon) {
         const rovan::IoResult written = store.save(unusual());
         EXPECT_FALSE(written.ok);
         EXPECT_TRUE(written.message.contains(path)) << written.message.toStdString();
+        EXPECT_TRUE(written.message.contains(QStringLiteral("gesperrt")))
+            << written.message.toStdString();
     }
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("rovan.ini.lock")));
     EXPECT_FALSE(store.save(unusual()).ok);
@@ -385,6 +387,8 @@ TEST(SettingsStore, WriteFailureIsReported) {
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.message.contains(QStringLiteral("/proc/rovan-test.ini")))
         << result.message.toStdString();
+    EXPECT_FALSE(result.message.contains(QStringLiteral("gesperrt")))
+        << "nobody holds a lock there: " << result.message.toStdString();
 }
 
 TEST(SettingsStore, UsersFileIsQuendelRovanIni) {
