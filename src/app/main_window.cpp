@@ -557,6 +557,13 @@ void TForm1::Beenden1Click() {
     close();
 }
 
+void TForm1::writeSettingsBeforeExit() {
+    settingsWriter_.waitForDone();
+    const IoResult written = store_.save(settingsToStore());
+    if (!written.ok)
+        std::fprintf(stderr, "rovan: %s\n", written.message.toLocal8Bit().constData());
+}
+
 void TForm1::closeOnSignal() {
     closingOnSignal_ = true;
     if (!close())

@@ -209,6 +209,9 @@ public:
     void closeOnSignal();
     // The program's exit status once the window has closed.
     int exitCode() const { return exitCode_; }
+    // The program ends without a close (Qt calls exit() when the connection to the display
+    // server breaks): the settings are written as at close, a failure on standard error.
+    void writeSettingsBeforeExit();
     // Rebuilds the device items of the "Comport" menu (before it opens).
     void refreshPortMenu();
 

@@ -19,7 +19,9 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
+#include <utility>
 
 #ifndef ROVAN_DEMO_DATA_DIR
 #define ROVAN_DEMO_DATA_DIR ""
@@ -73,6 +75,29 @@ bool lockSettingsFile(QLockFile& lock, const QString& settingsFile) {
     lock.setStaleLockTime(0); // held for hours: only a dead owner makes it stale
     return lock.tryLock(0) || lock.error() != QLockFile::LockFailedError;
 }
+
+// The instrument while it is open. Qt ends the program with exit() when the connection to
+// the X server breaks (the display server ended before the program); the settings are then
+// written from an exit handler, as the close would have written them.
+TForm1* gOpenInstrument = nullptr;
+
+extern "C" void writeSettingsAtExit() {
+    if (TForm1* form = std::exchange(gOpenInstrument, nullptr))
+        form->writeSettingsBeforeExit();
+}
+
+// Clears gOpenInstrument when the window closes or runWindow returns.
+class OpenInstrument {
+public:
+    explicit OpenInstrument(TForm1& form) {
+        static const bool registered = std::atexit(writeSettingsAtExit) == 0;
+        if (registered)
+            gOpenInstrument = &form;
+    }
+    ~OpenInstrument() { gOpenInstrument = nullptr; }
+    OpenInstrument(const OpenInstrument&) = delete;
+    OpenInstrument& operator=(const OpenInstrument&) = delete;
+};
 
 int alreadyRunning() {
     const QString text = QStringLiteral("ROVAN läuft bereits.");
@@ -154,8 +179,11 @@ int runWindow(const Options& options, int argc, char** argv) {
     // Closing the instrument ends the program at once, whatever else is open. (quit() would
     // first ask every window to close, and the current-position dialog refuses while the
     // car stands on a stored place.)
-    QObject::connect(&form, &TForm1::closed, &app,
-                     [&form] { QCoreApplication::exit(form.exitCode()); });
+    const OpenInstrument open(form);
+    QObject::connect(&form, &TForm1::closed, &app, [&form] {
+        gOpenInstrument = nullptr; // written by the close
+        QCoreApplication::exit(form.exitCode());
+    });
     instrument = &form;
 
     StartupTrace trace;
