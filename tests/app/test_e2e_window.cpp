@@ -202,17 +202,22 @@ protected:
         EXPECT_EQ(rovan.exitCode(), 0);
     }
 
+    // The steady 100 km/h drive, 20 times faster, settings in `config`.
+    void startSteadyDrive() {
+        startRovan({QStringLiteral("--replay"),
+                    QStringLiteral(ROVAN_TEST_DATA "/app/steady-100kmh.nmea"),
+                    QStringLiteral("--speed"), QStringLiteral("20"), QStringLiteral("--config"),
+                    config, QStringLiteral("--data-dir"), dir.filePath(QStringLiteral("data"))});
+    }
+
     XvfbDisplay display;
     QTemporaryDir dir;
+    QString config = dir.filePath(QStringLiteral("rovan.ini"));
     QProcess rovan;
 };
 
 TEST_F(EndToEnd, TheProgramShowsAReplayAndWritesItsSettingsWhenTerminated) {
-    const QString config = dir.filePath(QStringLiteral("rovan.ini"));
-    startRovan({QStringLiteral("--replay"),
-                QStringLiteral(ROVAN_TEST_DATA "/app/steady-100kmh.nmea"),
-                QStringLiteral("--speed"), QStringLiteral("20"), QStringLiteral("--config"), config,
-                QStringLiteral("--data-dir"), dir.filePath(QStringLiteral("data"))});
+    startSteadyDrive();
 
     // The face shows 100 km/h once the first fixes have arrived.
     const QImage shot = waitForScreen([](const QImage& s) { return speedInkWidth(s) > 100; });
@@ -233,11 +238,7 @@ TEST_F(EndToEnd, TheProgramShowsAReplayAndWritesItsSettingsWhenTerminated) {
 // Qt ends the program with exit() when the X server goes away; the drive's total is
 // written on the way out (the settings writes while driving come only once a minute).
 TEST_F(EndToEnd, TheDisplayServerGoingAwayKeepsTheDrive) {
-    const QString config = dir.filePath(QStringLiteral("rovan.ini"));
-    startRovan({QStringLiteral("--replay"),
-                QStringLiteral(ROVAN_TEST_DATA "/app/steady-100kmh.nmea"),
-                QStringLiteral("--speed"), QStringLiteral("20"), QStringLiteral("--config"), config,
-                QStringLiteral("--data-dir"), dir.filePath(QStringLiteral("data"))});
+    startSteadyDrive();
     const QImage shot = waitForScreen([](const QImage& s) { return speedInkWidth(s) > 100; });
     ASSERT_GT(speedInkWidth(shot), 100) << "driving";
     QThread::msleep(500);
