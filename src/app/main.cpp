@@ -1,7 +1,7 @@
-#include "app/decode_command.h"
-#include "app/decode_live.h"
 #include "app/options.h"
 #include "app/window_main.h"
+#include "decode/decode_command.h"
+#include "decode/decode_live.h"
 
 #include <cstdio>
 #include <string>

@@ -408,9 +408,12 @@ void TForm1::writeSettingsInBackground() {
     });
 }
 
-void TForm1::rmcHandled(NavState& nav) {
+void TForm1::chartSample(const NavState& nav) {
     if (chart_ != nullptr)
         chart_->AddLine(nav.altitudeM, nav.speedKmh, nav.courseDeg);
+}
+
+void TForm1::rmcHandled(NavState& nav) {
     if (placeWatch_ && !(menu_ != nullptr && menu_->isVisible()))
         placeWatch_->rmcHandled(nav);
 }

@@ -229,6 +229,7 @@ private:
     bool logEnabled() const override { return nmeaLogEnabled(); }
     void logLine(std::string_view line) override;
     void odometerAdvanced(const OdometerCounters& counters) override;
+    void chartSample(const NavState& nav) override;
     void rmcHandled(NavState& nav) override;
     void redraw(const NavState& nav, long lineNumber, FixSentence kind) override;
 

@@ -71,7 +71,7 @@ inline std::string gga(int second, const char* altitude = "250.0", Spot at = kHo
                     at.longitude + ",E,1,08,0.9," + altitude + ",M,47.6,M,,0000");
 }
 
-// 54.0 knots: 100 km/h, 28 m per sentence.
+// 54.0 knots: 100 km/h, 27.78 m per second.
 inline std::string rmc(int second, const char* course = "90.0", const char* knots = "54.0",
                        Spot at = kHome) {
     return sentence("GPRMC,1200" + std::to_string(10 + second) + ".000,A," + at.latitude + ",N," +

@@ -1,4 +1,4 @@
-#include "app/json_number.h"
+#include "decode/json_number.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "app/decode_live.h"
+#include "decode/decode_live.h"
 
-#include "app/decoder_places.h"
 #include "app/gps_port.h"
-#include "app/json_fix_writer.h"
 #include "app/signal_closer.h"
+#include "decode/decoder_places.h"
+#include "decode/json_fix_writer.h"
 #include "nmea/nmea_intake.h"
 #include "serial/replay_feeder.h"
 #include "serial/serial_port.h"

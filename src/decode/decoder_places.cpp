@@ -1,4 +1,4 @@
-#include "app/decoder_places.h"
+#include "decode/decoder_places.h"
 
 #include "places/data_directory.h"
 #include "places/line_list.h"

@@ -1,7 +1,7 @@
-#include "app/decode_command.h"
+#include "decode/decode_command.h"
 
-#include "app/decoder_places.h"
-#include "app/json_fix_writer.h"
+#include "decode/decoder_places.h"
+#include "decode/json_fix_writer.h"
 #include "nmea/nmea_intake.h"
 
 #include <cerrno>

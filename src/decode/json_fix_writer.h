@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/json_number.h"
+#include "decode/json_number.h"
 #include "nmea/fix_hooks.h"
 #include "nmea/nav_state.h"
 #include "nmea/odometer_counters.h"

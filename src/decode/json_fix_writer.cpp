@@ -1,6 +1,6 @@
-#include "app/json_fix_writer.h"
+#include "decode/json_fix_writer.h"
 
-#include "app/json_number.h"
+#include "decode/json_number.h"
 
 #include <charconv>
 #include <cstring>

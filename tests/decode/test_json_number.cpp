@@ -1,5 +1,5 @@
 // Numbers in the decoder's JSON: the same text as std::to_chars, whatever path writes it.
-#include "app/json_number.h"
+#include "decode/json_number.h"
 
 #include <charconv>
 #include <cmath>
