@@ -128,9 +128,11 @@ protected:
 
 QCoreApplication* SignalCloserTest::app_ = nullptr;
 
-TEST_F(SignalCloserTest, TermAndIntAreHandledInTheEventLoopAndTheOldHandlersComeBack) {
+TEST_F(SignalCloserTest, TermIntAndHupAreHandledInTheEventLoopAndTheOldHandlersComeBack) {
     struct sigaction before {};
     ASSERT_EQ(sigaction(SIGTERM, nullptr, &before), 0);
+    struct sigaction hupBefore {};
+    ASSERT_EQ(sigaction(SIGHUP, nullptr, &hupBefore), 0);
     {
         int calls = 0;
         const SignalCloser closer([&calls] { ++calls; });
@@ -143,10 +145,15 @@ TEST_F(SignalCloserTest, TermAndIntAreHandledInTheEventLoopAndTheOldHandlersCome
         ASSERT_TRUE(runUntil(calls, 1));
         ASSERT_EQ(std::raise(SIGINT), 0);
         ASSERT_TRUE(runUntil(calls, 2));
+        // The session hanging up.
+        ASSERT_EQ(std::raise(SIGHUP), 0);
+        ASSERT_TRUE(runUntil(calls, 3));
     }
     struct sigaction after {};
     ASSERT_EQ(sigaction(SIGTERM, nullptr, &after), 0);
     EXPECT_EQ(after.sa_handler, before.sa_handler);
+    ASSERT_EQ(sigaction(SIGHUP, nullptr, &after), 0);
+    EXPECT_EQ(after.sa_handler, hupBefore.sa_handler);
 
     // A new closer works again once the first is gone.
     int calls = 0;
