@@ -264,7 +264,10 @@ Settings SettingsStore::load(QString* problem) const {
 }
 
 IoResult SettingsStore::save(const Settings& settings) const {
-    const QString target = absolute(fileName_);
+    // A settings file that is a symbolic link (into a writable partition, say) is written
+    // where the link points; the link stays.
+    const QString real = QFileInfo(fileName_).canonicalFilePath();
+    const QString target = real.isEmpty() ? absolute(fileName_) : real;
     const auto failure = [&](const QString& reason) {
         return IoResult::failure(
             QStringLiteral("Die Einstellungen konnten nicht in %1 gespeichert werden: %2.")

@@ -302,6 +302,18 @@ TEST_F(SettingsFile, ALockThatIsNotFreedFailsTheWriteSoon) {
     EXPECT_EQ(store.load(), unusual());
 }
 
+// A settings file linked into another folder (a writable partition) is written there, and
+// the link stays a link.
+TEST_F(SettingsFile, ALinkedFileIsWrittenWhereTheLinkPoints) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("data")));
+    const QString real = dir.filePath(QStringLiteral("data/rovan.ini"));
+    ASSERT_TRUE(SettingsStore(real).save(defaultSettings()).ok);
+    ASSERT_TRUE(QFile::link(real, path));
+    ASSERT_TRUE(store.save(unusual()).ok);
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(SettingsStore(real).load(), unusual());
+}
+
 TEST_F(SettingsFile, MissingValueGivesItsWholeBlockTheDefaults) {
     for (const QString& key : kWindowBlock + kTempoBlock) {
         SCOPED_TRACE(key.toStdString());
