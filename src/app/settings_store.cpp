@@ -15,10 +15,12 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
 #include <optional>
 #include <stdio.h>
 #include <type_traits>
+#include <unistd.h>
 #include <variant>
 
 namespace rovan {
@@ -224,6 +226,16 @@ QString notARegularFile(const QString& fileName) {
                         : QStringLiteral("ist keine gewöhnliche Datei");
 }
 
+// The rename of the new file reaches the disk (the file's bytes already have: QSaveFile
+// syncs them), so that after a power cut the folder names the new file.
+void syncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 // How long a write waits for another program that holds the settings lock.
 constexpr int kLockWaitMs = 1000;
 
@@ -319,6 +331,7 @@ IoResult SettingsStore::save(const Settings& settings) const {
         QFile::remove(next);
         return failure(reason);
     }
+    syncFolder(info.absolutePath());
     return IoResult::success();
 }
 
