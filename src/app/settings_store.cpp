@@ -1,5 +1,7 @@
 #include "app/settings_store.h"
 
+#include "link/baud_rates.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -44,9 +46,9 @@ template <class T> struct Field {
 };
 using AnyField = std::variant<Field<int>, Field<bool>, Field<double>, Field<QString>>;
 
-// The two blocks read all or nothing, and the total, read on its own so that no other value
-// can reset it.
-enum class Block { Window, Tempo, Total };
+// The two blocks read all or nothing, the total, read on its own so that no other value
+// can reset it, and the receiver's baud rate and recording switch, each on its own.
+enum class Block { Window, Tempo, Total, Baud, Recording };
 
 // "Last" of a first start: the multimedia dialog opens in the user's music folder, or in
 // the home folder when there is none.
@@ -77,6 +79,8 @@ const Entry kEntries[] = {
     {"Lastposi", Block::Window, Field<QString>{&Settings::resumePosition, QStringLiteral("0")}},
     {"Tempo", Block::Tempo, Field<int>{&Settings::tempoLimit, 100}},
     {"IsTempo", Block::Tempo, Field<bool>{&Settings::tempoOn, false}},
+    {"Baud", Block::Baud, Field<int>{&Settings::baudRate, 4800}},
+    {"Aufzeichnen", Block::Recording, Field<bool>{&Settings::recording, false}},
 };
 
 constexpr qsizetype kDoubleBytes = 8;
@@ -243,7 +247,8 @@ constexpr int kLockWaitMs = 1000;
 
 Settings defaultSettings() {
     Settings s;
-    for (const Block block : {Block::Window, Block::Tempo, Block::Total})
+    for (const Block block : {Block::Window, Block::Tempo, Block::Total, Block::Baud,
+                              Block::Recording})
         applyDefaults(block, s);
     return s;
 }
@@ -268,6 +273,10 @@ Settings SettingsStore::load(QString* problem) const {
     readBlock(fileName_, Block::Tempo, s);
     if (!readBlock(fileName_, Block::Total, s) && QFileInfo::exists(fileName_))
         keepUnreadableFile(fileName_);
+    readBlock(fileName_, Block::Baud, s);
+    readBlock(fileName_, Block::Recording, s);
+    if (!isOfferedBaudRate(s.baudRate))
+        applyDefaults(Block::Baud, s);
     // Only the upper bound is the window's rule; a negative percentage would ask for an
     // alpha above 255, so it is read as opaque.
     s.transparencyPercent = std::clamp(s.transparencyPercent, 0, kMaxTransparencyPercent);
@@ -303,7 +312,7 @@ IoResult SettingsStore::save(const Settings& settings) const {
     }
 
     // The new file is made beside the old one, holding every value the old one has (other
-    // groups and keys included) with the twelve on top, then renamed over it: a crash or
+    // groups and keys included) with the fourteen on top, then renamed over it: a crash or
     // power cut leaves either the old or the new file, and a read problem of the old file
     // (a line Qt could not parse) can never pass for a failure of this write.
     const QString next = target + QStringLiteral(".new");

@@ -6,7 +6,7 @@
 
 namespace rovan {
 
-// The twelve stored settings of the instrument window. Their names in the file and
+// The fourteen stored settings of the instrument window. Their names in the file and
 // their defaults are listed once, in the table in settings_store.cpp; defaultSettings()
 // gives the values of a first start.
 struct Settings {
@@ -24,6 +24,9 @@ struct Settings {
     // Second block: read all or nothing.
     int tempoLimit = 0;   // "Tempo": speed warning limit, km/h
     bool tempoOn = false; // "IsTempo": speed warning switched on
+    // Each in a block of its own, so that a settings file without them keeps the others.
+    int baudRate = 4800;    // "Baud": the receiver's rate; another than kBaudRates reads as 4800
+    bool recording = false; // "Aufzeichnen": every received byte goes to a file
 
     bool operator==(const Settings&) const = default;
 };
@@ -58,7 +61,7 @@ public:
     // `problem`, when given, receives a German text for the user when the file exists but
     // cannot be used as a settings file; it is left alone otherwise.
     Settings load(QString* problem = nullptr) const;
-    // Writes all twelve values (keeping any other value of the file) into a new file that
+    // Writes all fourteen values (keeping any other value of the file) into a new file that
     // then replaces the old one. Fails, with a German text, only when this write failed;
     // a lock held by another program is waited for one second at the most. May run on
     // another thread than load(), but not on two at once.

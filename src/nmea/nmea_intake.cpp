@@ -81,6 +81,7 @@ void NmeaIntake::handleRmc(std::string_view line) {
     }
 
     nav_.courseDeg = rmc.courseDeg.value_or(0.0);
+    nav_.rmcActive = rmcStatusActive(line);
 
     // The position is always the last GGA's; RMC's own position fields are not used.
     nav_.positionKey = positionKey(nav_);

@@ -11,6 +11,7 @@ namespace rovan {
 namespace {
 
 constexpr int kTimeField = 2;
+constexpr int kStatusField = 3;
 constexpr int kSpeedField = 8;
 constexpr int kCourseField = 9;
 
@@ -39,6 +40,10 @@ RmcRecord readRmc(std::string_view line) {
         parseDecimal(fields[kCourseField]),
         readFixTimeMs(fields[kTimeField]),
     };
+}
+
+bool rmcStatusActive(std::string_view line) {
+    return GetNmeaFields<kStatusField>(line)[kStatusField] == "A";
 }
 
 } // namespace rovan

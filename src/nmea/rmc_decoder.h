@@ -30,6 +30,10 @@ struct RmcRecord {
 // as not converted: it would run the odometer backwards or past any meaning.
 RmcRecord readRmc(std::string_view line);
 
+// True when the status letter (field 3) of a checked RMC sentence is "A": the receiver has a
+// fix. The link's health counts such sentences; the instrument decodes void ones too.
+bool rmcStatusActive(std::string_view line);
+
 // No land vehicle (nor aircraft below the speed of sound) goes faster.
 inline constexpr double kFastestKnots = 1000.0;
 

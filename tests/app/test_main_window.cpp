@@ -61,14 +61,15 @@ bool isRed(QRgb pixel) {
     return qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60;
 }
 
-const QStringList kTwelveNames = {
-    QStringLiteral("Com"),     QStringLiteral("Endlos"),   QStringLiteral("Hoehenring"),
-    QStringLiteral("IsTempo"), QStringLiteral("KmGes"),    QStringLiteral("Kompass"),
-    QStringLiteral("Last"),    QStringLiteral("Lastposi"), QStringLiteral("Left"),
-    QStringLiteral("Tempo"),   QStringLiteral("Top"),      QStringLiteral("Trans"),
+const QStringList kStoredNames = {
+    QStringLiteral("Aufzeichnen"), QStringLiteral("Baud"),       QStringLiteral("Com"),
+    QStringLiteral("Endlos"),      QStringLiteral("Hoehenring"), QStringLiteral("IsTempo"),
+    QStringLiteral("KmGes"),       QStringLiteral("Kompass"),    QStringLiteral("Last"),
+    QStringLiteral("Lastposi"),    QStringLiteral("Left"),       QStringLiteral("Tempo"),
+    QStringLiteral("Top"),         QStringLiteral("Trans"),
 };
 
-TEST_F(MainWindowTest, AFirstStartAppliesTheDefaultsAndTheCloseWritesAllTwelveValues) {
+TEST_F(MainWindowTest, AFirstStartAppliesTheDefaultsAndTheCloseWritesAllValues) {
     ASSERT_FALSE(QFile::exists(configPath));
     start();
 
@@ -101,7 +102,7 @@ TEST_F(MainWindowTest, AFirstStartAppliesTheDefaultsAndTheCloseWritesAllTwelveVa
     ini.beginGroup(QStringLiteral("1.0"));
     QStringList names = ini.childKeys();
     names.sort();
-    EXPECT_EQ(names, kTwelveNames);
+    EXPECT_EQ(names, kStoredNames);
     EXPECT_EQ(stored(), firstStartSettings());
 }
 

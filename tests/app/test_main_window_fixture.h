@@ -94,6 +94,8 @@ inline Settings firstStartSettings() {
     s.resumePosition = QStringLiteral("0");
     s.tempoLimit = 100;
     s.tempoOn = false;
+    s.baudRate = 4800;
+    s.recording = false;
     return s;
 }
 
@@ -124,6 +126,8 @@ protected:
         setup.configFile = configPath;
         setup.dataDir = dataPath;
         setup.portOverride = portOverride;
+        setup.baudOverride = baudOverride;
+        setup.recordOverride = recordOverride;
         setup.media.audioOutput = QStringLiteral("null");
         setup.media.videoOutput = QStringLiteral("null");
         auto backend = std::make_unique<FakeSerialBackend>();
@@ -181,6 +185,8 @@ protected:
     QString configPath = dir.filePath(QStringLiteral("rovan.ini"));
     QString dataPath = dir.filePath(QStringLiteral("data"));
     FakeSerialBackend* fake = nullptr;
+    uint32_t baudOverride = 0;   // --baud
+    bool recordOverride = false; // --record
     int beeps = 0;
     int saveIntervalMs = 60000; // settings writes while driving
     std::unique_ptr<ProgramWindows> windows;

@@ -238,5 +238,14 @@ TEST(PositionKey, WholeNumberRuleEqualsTheRoundedDecimalRuleOverTheWholeDomain) 
     EXPECT_EQ(mismatches, 0);
 }
 
+TEST(RmcDecoder, StatusActiveOnlyForA) {
+    EXPECT_TRUE(
+        rmcStatusActive(withChecksum("$GPRMC,120000,A,4730.2500,N,01105.8333,E,1,2,010106,,")));
+    EXPECT_TRUE(rmcStatusActive(withChecksum("$GNRMC,120000.00,A,,,,,,,010106,,,D,V")));
+    EXPECT_FALSE(rmcStatusActive(withChecksum("$GPRMC,120000,V,,,,,0.0,0.0,010106,,")));
+    EXPECT_FALSE(rmcStatusActive(withChecksum("$GPRMC,120000,,,,,,,,010106,,")));
+    EXPECT_FALSE(rmcStatusActive("$GPRMC,120000*00"));
+}
+
 } // namespace
 } // namespace rovan
