@@ -9,13 +9,12 @@
 // Run on the offscreen platform.
 #include "app/settings_store.h"
 #include "display/instrument_face.h"
+#include "offscreen_benchmark_main.h"
 
-#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <atomic>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -100,11 +99,5 @@ BENCHMARK(BM_RedrawWhileWriting)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks(argc, argv);
 }
