@@ -1,6 +1,5 @@
 #include "decode/decode_command.h"
 
-#include "app/program_path.h"
 #include "decode/decode_summary.h"
 #include "decode/decoder_places.h"
 #include "decode/json_fix_writer.h"
@@ -40,7 +39,7 @@ int runDecodeFile(const Options& options, std::FILE* out, std::FILE* err) {
     NavState nav;
     OdometerCounters counters;
     JsonFixWriter writer(counters, out);
-    const QStringList places = loadDecoderPlaces(options, programDirectory(), err);
+    const QStringList places = loadDecoderPlaces(options, err);
     writer.setPlaces(&places);
     NmeaIntake intake(nav, counters, writer);
 

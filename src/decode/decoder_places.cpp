@@ -7,10 +7,10 @@
 
 namespace rovan {
 
-QStringList loadDecoderPlaces(const Options& options, const QString& programDir, std::FILE* err) {
+QStringList loadDecoderPlaces(const Options& options, std::FILE* err) {
     QString dir = QString::fromStdString(options.dataDir);
     if (dir.isEmpty())
-        dir = isUsableDirectory(programDir) ? programDir : fallbackDataDirectory();
+        dir = fallbackDataDirectory();
     LineList places(QDir(dir).filePath(QStringLiteral("orte.rvn")));
     const IoResult loaded = places.load();
     if (!loaded.ok) {
