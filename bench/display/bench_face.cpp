@@ -1,11 +1,10 @@
 // Cost of one redraw of the round instrument into its 180 x 180 image, the program's way
 // (Cached) and with every shape drawn anew (Plain). Run on the offscreen platform.
 #include "display/instrument_face.h"
+#include "offscreen_benchmark_main.h"
 
-#include <QGuiApplication>
 #include <array>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 
 namespace {
 
@@ -62,12 +61,5 @@ BENCHMARK(BM_RedrawPlainFixed)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    // Fonts need a GUI application; no screen is needed.
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 
 #include "app/gps_port.h"
 #include "app/signal_closer.h"
+#include "decode/decode_summary.h"
 #include "decode/decoder_places.h"
 #include "decode/json_fix_writer.h"
 #include "link/gpsd_address.h"
@@ -89,8 +90,7 @@ int runDecodeLive(const Options& options, int argc, char** argv) {
     NavState nav;
     OdometerCounters counters;
     JsonFixWriter writer(counters, stdout);
-    const QStringList places =
-        loadDecoderPlaces(options, QCoreApplication::applicationDirPath(), stderr);
+    const QStringList places = loadDecoderPlaces(options, stderr);
     writer.setPlaces(&places);
     ReceiverLink link;
     LinkedHooks hooks(writer, link);
@@ -99,9 +99,8 @@ int runDecodeLive(const Options& options, int argc, char** argv) {
     if (options.baud != 0)
         link.setBaudRate(static_cast<uint32_t>(options.baud));
     if (options.record) {
-        const QString programDir = QCoreApplication::applicationDirPath();
         link.setRecording(true, resolveDataDirectory(QString::fromStdString(options.dataDir),
-                                                     programDir, fallbackDataDirectory())
+                                                     fallbackDataDirectory())
                                     .path);
         QObject::connect(&link, &ReceiverLink::recordingFailed,
                          [](const QString& message) { failWith(message, 1); });
@@ -169,6 +168,8 @@ int runDecodeLive(const Options& options, int argc, char** argv) {
     link.setActive(false);
     if (!writer.flush() && status == 0)
         status = failWith(QStringLiteral("cannot write the output"), 1);
+    if (status == 0)
+        status = finishDecodeSummary(intake, writer.objectsWritten(), options.quiet, stderr);
     return status;
 }
 
