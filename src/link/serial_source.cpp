@@ -60,6 +60,7 @@ void SerialSource::open() {
 
 void SerialSource::close() {
     port_->setActive(false);
+    lostReported_ = false;
 }
 
 bool SerialSource::isOpen() const {
@@ -84,8 +85,14 @@ void SerialSource::report(quint32 place, quint32 code) {
         return;
     lostReported_ = true;
     // The worker waits for this report to be handled: the owner closes the port after it.
+    // A port closed or opened again meanwhile (another port chosen) is no longer the one
+    // that went away.
     QMetaObject::invokeMethod(
-        this, [this] { emit lost(QStringLiteral("Verbindung unterbrochen")); },
+        this,
+        [this] {
+            if (lostReported_)
+                emit lost(QStringLiteral("Verbindung unterbrochen"));
+        },
         Qt::QueuedConnection);
 }
 

@@ -4,6 +4,7 @@
 #include "nmea/nmea_intake.h"
 #include "serial/fake_serial_backend.h"
 #include "serial/pty_pair.h"
+#include "serial/serial_port.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -168,6 +169,33 @@ TEST(ReceiverLinkOnFake, WaitingForTheReceiverIsOneOpenEveryTwoSecondsAndNothing
     runUntil([] { return false; }, 2500);
     EXPECT_EQ(fake.polls(), polls) << "no pass of the worker while the device is gone";
     EXPECT_EQ(link.health().reason(), QStringLiteral("nicht vorhanden"));
+    link.setActive(false);
+}
+
+// The receiver goes away just as the driver chooses another port: the report of the old
+// device, handled after the switch, must not close the port just chosen.
+TEST(ReceiverLinkOnFake, ADeviceGoneReportAfterAPortSwitchLeavesTheNewPortOpen) {
+    auto backend = std::make_unique<FakeSerialBackend>();
+    FakeSerialBackend& fake = *backend;
+    ReceiverLink link(std::move(backend));
+    Decoder decoder(link);
+    link.setPortName(QStringLiteral("/dev/ttyUSB0"));
+    link.setActive(true);
+    ASSERT_TRUE(link.isOpen());
+    bool switched = false;
+    QObject::connect(&link.serialPort(), &TSerialPort::OnProcessError, &link, [&] {
+        if (switched)
+            return;
+        switched = true;
+        link.setActive(false);
+        link.setPortName(QStringLiteral("/dev/ttyUSB1"));
+        link.setActive(true);
+    });
+    fake.failOperation(FakeSerialBackend::Op::ClearError, EIO, 1);
+    ASSERT_TRUE(runUntil([&] { return switched; }, 5000));
+    runUntil([] { return false; }, 300);
+    EXPECT_TRUE(link.isOpen());
+    EXPECT_NE(link.health().state(), LinkState::Unopenable) << link.health().reason().toStdString();
     link.setActive(false);
 }
 
