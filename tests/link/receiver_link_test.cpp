@@ -140,14 +140,20 @@ TEST(ReceiverLinkOnPty, UnpluggedAndPluggedInAgainTheFixesComeBack) {
     link.setActive(false);
 }
 
+// A link on the fake back end with its decoder, the port named /dev/ttyUSB0.
+class ReceiverLinkOnFake : public ::testing::Test {
+protected:
+    ReceiverLinkOnFake() { link.setPortName(QStringLiteral("/dev/ttyUSB0")); }
+
+    std::unique_ptr<FakeSerialBackend> backend = std::make_unique<FakeSerialBackend>();
+    FakeSerialBackend& fake = *backend;
+    ReceiverLink link{std::move(backend)};
+    Decoder decoder{link};
+};
+
 // A receiver that cannot be opened is tried again every two seconds, and nothing else runs
 // for it meanwhile: the receive worker sleeps.
-TEST(ReceiverLinkOnFake, WaitingForTheReceiverIsOneOpenEveryTwoSecondsAndNothingElse) {
-    auto backend = std::make_unique<FakeSerialBackend>();
-    FakeSerialBackend& fake = *backend;
-    ReceiverLink link(std::move(backend));
-    Decoder decoder(link);
-    link.setPortName(QStringLiteral("/dev/ttyUSB0"));
+TEST_F(ReceiverLinkOnFake, WaitingForTheReceiverIsOneOpenEveryTwoSecondsAndNothingElse) {
     // Two failed opens, then the receiver is there.
     fake.failOperation(FakeSerialBackend::Op::Open, EACCES, 2);
     link.setActive(true);
@@ -174,12 +180,7 @@ TEST(ReceiverLinkOnFake, WaitingForTheReceiverIsOneOpenEveryTwoSecondsAndNothing
 
 // The receiver goes away just as the driver chooses another port: the report of the old
 // device, handled after the switch, must not close the port just chosen.
-TEST(ReceiverLinkOnFake, ADeviceGoneReportAfterAPortSwitchLeavesTheNewPortOpen) {
-    auto backend = std::make_unique<FakeSerialBackend>();
-    FakeSerialBackend& fake = *backend;
-    ReceiverLink link(std::move(backend));
-    Decoder decoder(link);
-    link.setPortName(QStringLiteral("/dev/ttyUSB0"));
+TEST_F(ReceiverLinkOnFake, ADeviceGoneReportAfterAPortSwitchLeavesTheNewPortOpen) {
     link.setActive(true);
     ASSERT_TRUE(link.isOpen());
     bool switched = false;
