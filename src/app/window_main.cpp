@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 #ifndef ROVAN_DEMO_DATA_DIR
@@ -74,7 +75,7 @@ int runWindow(const Options& options, int argc, char** argv) {
     // --replay and --demo: a recording played into a pseudo-terminal pair.
     std::optional<QTemporaryDir> scratch;
     ReplayFeeder feeder;
-    QByteArray recording;
+    std::unique_ptr<QFile> recording; // read by the feeder as it plays
     ReplayOptions replay;
     const bool replaying = options.demo || !options.replay.empty();
     if (replaying) {
@@ -85,10 +86,9 @@ int runWindow(const Options& options, int argc, char** argv) {
             if (path.isEmpty())
                 return fail(QStringLiteral("the demo drive demo-drive.nmea was not found"));
         }
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return fail(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-        recording = file.readAll();
+        recording = std::make_unique<QFile>(path);
+        if (!recording->open(QIODevice::ReadOnly))
+            return fail(QStringLiteral("cannot read %1: %2").arg(path, recording->errorString()));
         if (options.demo) {
             scratch.emplace(QDir::temp().filePath(QStringLiteral("rovan-demo-XXXXXX")));
             if (!scratch->isValid())
@@ -123,7 +123,7 @@ int runWindow(const Options& options, int argc, char** argv) {
 
     form.show();
     if (replaying)
-        feeder.start(recording, replay);
+        feeder.start(std::move(recording), replay);
     return app.exec();
 }
 

@@ -32,15 +32,15 @@ int failWith(const QString& message, int status) {
 int runDecodeLive(const Options& options, int argc, char** argv) {
     QCoreApplication app(argc, argv);
 
-    QByteArray recording;
+    std::unique_ptr<QFile> recording; // read by the feeder as it plays
     ReplayFeeder feeder;
     QString device = QString::fromStdString(options.port);
     if (!options.replay.empty()) {
-        QFile file(QString::fromStdString(options.replay));
-        if (!file.open(QIODevice::ReadOnly))
-            return failWith(
-                QStringLiteral("cannot open %1: %2").arg(file.fileName(), file.errorString()), 2);
-        recording = file.readAll();
+        recording = std::make_unique<QFile>(QString::fromStdString(options.replay));
+        if (!recording->open(QIODevice::ReadOnly))
+            return failWith(QStringLiteral("cannot open %1: %2")
+                                .arg(recording->fileName(), recording->errorString()),
+                            2);
         if (!feeder.open())
             return failWith(
                 QStringLiteral("cannot open a pseudo-terminal: %1").arg(feeder.errorText()), 2);
@@ -95,19 +95,20 @@ int runDecodeLive(const Options& options, int argc, char** argv) {
     int status = 0;
     const SignalCloser closer([] { QCoreApplication::quit(); });
 
-    // A replay ends when every byte of the recording has been received and handled.
+    // A replay ends when every byte of the recording has been received and handled: once
+    // the feeder has finished, it has written them all.
     QTimer replayDone;
     if (!options.replay.empty()) {
         replayDone.setInterval(50);
         QObject::connect(&replayDone, &QTimer::timeout, [&] {
             if (!feeder.isFinished())
                 return;
-            if (received >= recording.size()) {
+            if (received >= feeder.bytesWritten()) {
                 QCoreApplication::quit();
             } else if (sinceLastBlock.elapsed() > kReplayStallMs) {
                 status = failWith(QStringLiteral("only %1 of %2 bytes of the recording arrived")
                                       .arg(received)
-                                      .arg(recording.size()),
+                                      .arg(feeder.bytesWritten()),
                                   1);
                 QCoreApplication::quit();
             }
@@ -119,10 +120,7 @@ int runDecodeLive(const Options& options, int argc, char** argv) {
         replayDone.start();
         ReplayOptions replay = replayOptions(options);
         replay.loop = false;
-        if (recording.isEmpty())
-            QTimer::singleShot(0, [] { QCoreApplication::quit(); });
-        else
-            feeder.start(recording, replay);
+        feeder.start(std::move(recording), replay);
     }
 
     app.exec();
