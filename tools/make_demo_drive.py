@@ -3,8 +3,8 @@
 
 The drive (about 16 minutes) starts parked, goes through town with a stop at a traffic
 light, climbs into hills, runs on the motorway at up to 130 km/h, loses the fix for a
-few seconds in a tunnel, and ends parked again. Each second carries GGA, GSA, three GSV
-and RMC, ended by CR LF, as a SiRF-style receiver sends them. The output is
+few seconds in a tunnel, and ends parked again. Each second carries RMC, GGA, GSA and
+three GSV, ended by CR LF, in the order most receivers send them. The output is
 deterministic, so the file in data/ can be regenerated and compared.
 
 Usage: tools/make_demo_drive.py [OUTPUT]   (default: data/demo-drive.nmea)
@@ -92,23 +92,26 @@ def main():
             lo, ew = nmea_lon(lon)
             used = [s for s in sats][: 7 if fix else 0]
             if fix:
-                out.append(sentence("GPGGA,%s,%s,%s,%s,%s,1,%02d,1.1,%.1f,M,47.6,M,,0000"
-                                    % (hms, la, ns, lo, ew, len(used), alt)))
+                gga = sentence("GPGGA,%s,%s,%s,%s,%s,1,%02d,1.1,%.1f,M,47.6,M,,0000"
+                               % (hms, la, ns, lo, ew, len(used), alt))
             else:
-                out.append(sentence("GPGGA,%s,,,,,0,00,,,M,,M,,0000" % hms))
+                gga = sentence("GPGGA,%s,,,,,0,00,,,M,,M,,0000" % hms)
             prns = ",".join("%02d" % s[0] for s in used) + "," * (12 - len(used))
-            out.append(sentence("GPGSA,A,%d,%s,2.0,1.1,1.7" % (3 if fix else 1, prns)))
+            gsa = sentence("GPGSA,A,%d,%s,2.0,1.1,1.7" % (3 if fix else 1, prns))
+            gsv = []
             for page in range(3):
                 group = sats[page * 3:page * 3 + 3]
                 fields = ",".join("%02d,%02d,%03d,%02d" % (p, el, az, (rng.randint(30, 45) if fix else 0))
                                   for p, el, az in group)
-                out.append(sentence("GPGSV,3,%d,%02d,%s" % (page + 1, len(sats), fields)))
+                gsv.append(sentence("GPGSV,3,%d,%02d,%s" % (page + 1, len(sats), fields)))
             if fix:
-                out.append(sentence("GPRMC,%s,A,%s,%s,%s,%s,%.1f,%.1f,%s,,,A"
-                                    % (hms, la, ns, lo, ew, shown_speed * KNOTS_PER_KMH,
-                                       heading, date)))
+                rmc = sentence("GPRMC,%s,A,%s,%s,%s,%s,%.1f,%.1f,%s,,,A"
+                               % (hms, la, ns, lo, ew, shown_speed * KNOTS_PER_KMH, heading, date))
             else:
-                out.append(sentence("GPRMC,%s,V,,,,,,,%s,,,N" % (hms, date)))
+                rmc = sentence("GPRMC,%s,V,,,,,,,%s,,,N" % (hms, date))
+            # Most receivers start the second with RMC and GGA and end it with the
+            # satellites: a whole second read at once ends in GSV.
+            out.extend([rmc, gga, gsa] + gsv)
             t += timedelta(seconds=1)
     with open(out_path, "w", newline="") as f:
         f.write("".join(out))

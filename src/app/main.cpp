@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
         std::printf("rovan %s\n", ROVAN_VERSION);
         return 0;
     }
-    if (options.decode && options.port.empty() && options.replay.empty())
+    if (options.decode && options.port.empty() && options.gpsd.empty() && options.replay.empty())
         return rovan::runDecodeFile(options, stdout, stderr);
 
     if (options.decode)

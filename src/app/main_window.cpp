@@ -3,7 +3,6 @@
 #include "app/about_box.h"
 #include "app/altitude_gauge.h"
 #include "app/face_paint_box.h"
-#include "app/gps_port.h"
 #include "app/odometer_dialog.h"
 #include "app/screen_placement.h"
 #include "app/serial_devices.h"
@@ -13,6 +12,8 @@
 #include "display/host_queries.h"
 #include "display/tempo_dialog.h"
 #include "display/tfm_test.h"
+#include "link/baud_rates.h"
+#include "link/gpsd_address.h"
 #include "nmea/log_window.h"
 #include "places/media_dialog.h"
 #include "places/media_drive.h"
@@ -37,6 +38,7 @@ namespace rovan {
 namespace {
 
 const QString kInitialPort = QStringLiteral("COM5");
+const QString kGpsdItem = QStringLiteral("gpsd");
 
 constexpr int kBuiltInPorts = 8; // "Com1" ... "Com8"
 // The popup menu opens this far from the window's right and bottom edges.
@@ -93,7 +95,7 @@ TForm1::TForm1(MainWindowSetup setup, QWidget* parent)
       playlist_(mmPlay_, MediaPlayer1_),
       beeper_(setup_.beeper ? std::move(setup_.beeper) : std::make_unique<SystemBeeper>()) {
     setWindowTitle(QStringLiteral("ROVAN"));
-    setUpSerialPort();
+    setUpLink();
     buildControls();
     buildPopupMenu();
     FormCreate();
@@ -101,17 +103,18 @@ TForm1::TForm1(MainWindowSetup setup, QWidget* parent)
 
 TForm1::~TForm1() {
     FormDestroy();
-    // The component goes with the window, before the decoder and the face it feeds.
-    delete SerialPort1_;
-    SerialPort1_ = nullptr;
+    // The link goes with the window, before the decoder and the face it feeds.
+    delete link_;
+    link_ = nullptr;
 }
 
-void TForm1::setUpSerialPort() {
-    SerialPort1_ = new TSerialPort(this, std::move(setup_.serialBackend));
-    SerialPort1_->setObjectName(QStringLiteral("SerialPort1"));
-    SerialPort1_->setCommPort(kInitialPort);
-    configureGpsPort(*SerialPort1_);
-    connect(SerialPort1_, &TSerialPort::OnRxClusterEvent, this, &TForm1::SerialPort1RxClusterEvent);
+void TForm1::setUpLink() {
+    link_ = new ReceiverLink(std::move(setup_.serialBackend), this);
+    link_->setPortName(kInitialPort);
+    connect(link_, &ReceiverLink::blockReady, this, [this] { SerialPort1RxClusterEvent(link_); });
+    connect(link_, &ReceiverLink::healthChanged, this, &TForm1::linkHealthChanged);
+    connect(link_, &ReceiverLink::recordingFailed, this,
+            [this](const QString& message) { showError(message); });
 }
 
 void TForm1::buildControls() {
@@ -165,7 +168,18 @@ void TForm1::buildPopupMenu() {
     Protokoll1_ =
         PopupMenu2_->addAction(QStringLiteral("Protokoll"), this, &TForm1::Protokoll1Click);
     Protokoll1_->setObjectName(QStringLiteral("Protokoll1"));
+    Aufzeichnen1_ =
+        PopupMenu2_->addAction(QStringLiteral("Aufzeichnen"), this, &TForm1::Aufzeichnen1Click);
+    Aufzeichnen1_->setObjectName(QStringLiteral("Aufzeichnen1"));
+    Aufzeichnen1_->setCheckable(true);
 
+    buildPortMenu();
+
+    Beenden1_ = PopupMenu2_->addAction(QStringLiteral("&Beenden"), this, &TForm1::Beenden1Click);
+    Beenden1_->setObjectName(QStringLiteral("Beenden1"));
+}
+
+void TForm1::buildPortMenu() {
     Comport_ = PopupMenu2_->addMenu(QStringLiteral("Comport"));
     Comport_->setObjectName(QStringLiteral("Comport1"));
     portGroup_ = new QActionGroup(this);
@@ -180,10 +194,28 @@ void TForm1::buildPopupMenu() {
         portGroup_->addAction(item);
         connect(item, &QAction::triggered, this, [this, name] { ComClick(name); });
     }
-    connect(Comport_, &QMenu::aboutToShow, this, &TForm1::refreshPortMenu);
+    QAction* gpsd = Comport_->addAction(kGpsdItem);
+    gpsd->setObjectName(QStringLiteral("Gpsd1"));
+    gpsd->setData(kGpsdItem);
+    gpsd->setCheckable(true);
+    portGroup_->addAction(gpsd);
+    connect(gpsd, &QAction::triggered, this, [this] { ComClick(kGpsdItem); });
 
-    Beenden1_ = PopupMenu2_->addAction(QStringLiteral("&Beenden"), this, &TForm1::Beenden1Click);
-    Beenden1_->setObjectName(QStringLiteral("Beenden1"));
+    Baudrate_ = Comport_->addMenu(QStringLiteral("Baudrate"));
+    Baudrate_->setObjectName(QStringLiteral("Baudrate1"));
+    Baudrate_->menuAction()->setObjectName(QStringLiteral("BaudrateItem1"));
+    baudGroup_ = new QActionGroup(this);
+    baudGroup_->setExclusive(true);
+    for (const long rate : kBaudRates) {
+        QAction* item = Baudrate_->addAction(QString::number(rate));
+        item->setObjectName(QStringLiteral("Baud%1").arg(rate));
+        item->setData(static_cast<qlonglong>(rate));
+        item->setCheckable(true);
+        baudGroup_->addAction(item);
+        connect(item, &QAction::triggered, this,
+                [this, rate] { BaudClick(static_cast<uint32_t>(rate)); });
+    }
+    connect(Comport_, &QMenu::aboutToShow, this, &TForm1::refreshPortMenu);
 }
 
 void TForm1::FormCreate() {
@@ -196,7 +228,7 @@ void TForm1::FormCreate() {
     loadLists();
 
     // 4. The port stays off until start-up is complete; no partial line is kept.
-    SerialPort1_->setActive(false);
+    link_->setActive(false);
     intake_.clear();
 
     // 5. Size and shape: the ellipse inscribed in (1, 1)-(190, 190).
@@ -218,6 +250,7 @@ void TForm1::FormCreate() {
     // 9., 10. Check mark of the port in use and the waiting text.
     checkPortItem();
     Label1_->setText(waitingText(portName()));
+    applyRecording();
 
     // 11. One constant opacity for the whole window.
     SetWindowTransparency(*this, transparencyPercent_);
@@ -272,8 +305,13 @@ void TForm1::applySettings(const Settings& settings) {
 
     transparencyPercent_ = settings.transparencyPercent;
     storedPortName_ = settings.comPort.left(kMaxPortNameLength);
-    SerialPort1_->setCommPort(setup_.portOverride.isEmpty() ? storedPortName_
-                                                            : setup_.portOverride);
+    link_->setPortName(setup_.portOverride.isEmpty() ? storedPortName_ : setup_.portOverride);
+    storedBaudRate_ = static_cast<uint32_t>(settings.baudRate);
+    link_->setBaudRate(setup_.baudOverride != 0 ? setup_.baudOverride : storedBaudRate_);
+    for (QAction* item : baudGroup_->actions())
+        item->setChecked(item->data().toLongLong() == link_->baudRate());
+    storedRecording_ = settings.recording;
+    Aufzeichnen1_->setChecked(storedRecording_ || setup_.recordOverride);
     Hhenring1_->setChecked(settings.altitudeRing);
     Drehen1_->setChecked(settings.rotatingCompass);
     // The ring shows from the start as its check mark says; redraws keep it so.
@@ -300,6 +338,8 @@ Settings TForm1::settingsToStore() const {
     s.resumePosition = playlist_.resumePosition();
     s.tempoLimit = tempoLimit_;
     s.tempoOn = tempoOn_;
+    s.baudRate = static_cast<int>(baudChosenInMenu_ ? link_->baudRate() : storedBaudRate_);
+    s.recording = recordingChosenInMenu_ ? Aufzeichnen1_->isChecked() : storedRecording_;
     return s;
 }
 
@@ -308,7 +348,7 @@ QString TForm1::waitingText(const QString& portName) {
 }
 
 QString TForm1::portName() const {
-    return SerialPort1_->CommPort();
+    return link_->portName();
 }
 
 QString TForm1::portNameToStore() const {
@@ -367,11 +407,9 @@ bool TForm1::nmeaLogEnabled() const {
 }
 
 void TForm1::SerialPort1RxClusterEvent(QObject* /*Sender*/) {
-    if (SerialPort1_->PeekClusterSize() < 0)
-        return;
-    // The receive-error bits play no part in framing or decoding.
-    [[maybe_unused]] const int64_t errors = SerialPort1_->PeekClusterError();
-    intake_.feed(SerialPort1_->TakeClusterString());
+    const std::string block = link_->takeBlock();
+    if (!block.empty())
+        intake_.feed(block);
 }
 
 void TForm1::logLine(std::string_view line) {
@@ -385,9 +423,13 @@ void TForm1::odometerAdvanced(const OdometerCounters& /*counters*/) {
         odometer_->showCounters();
 }
 
-void TForm1::rmcHandled(NavState& nav) {
+void TForm1::chartSample(const NavState& nav) {
     if (chart_ != nullptr)
         chart_->AddLine(nav.altitudeM, nav.speedKmh, nav.courseDeg);
+}
+
+void TForm1::rmcHandled(NavState& nav) {
+    link_->rmcSeen(nav.rmcActive);
     if (placeWatch_ && !(menu_ != nullptr && menu_->isVisible()))
         placeWatch_->rmcHandled(nav);
 }
@@ -406,6 +448,8 @@ void TForm1::RedrawInstrument() {
     inputs.tempoOn = tempoOn_;
     inputs.decimalSeparator = decimalSeparator_;
     inputs.daylightSaving = daylightSaving_.now();
+    faceStale_ = link_->health().state() != LinkState::Fix;
+    inputs.stale = faceStale_;
     face_.RedrawInstrument(nav_, inputs);
     // Over the limit: a beep at once and then every two seconds; at or below it, or with
     // the warning off, silence.
@@ -418,6 +462,11 @@ void TForm1::RedrawInstrument() {
     const AltitudeRing& ring = face_.altitudeRing();
     Gauge1_->setPercent(ring.percent());
     Gauge1_->setVisible(ring.visible());
+    // Until the receiver's first fix the waiting text says what the link is doing.
+    if (!link_->health().hadFix()) {
+        emit instrumentRedrawn();
+        return;
+    }
     // The dial now covers the waiting text for good (the face is always repainted from its
     // image); a hidden label costs nothing at each repaint.
     Label1_->hide();
@@ -522,12 +571,38 @@ void TForm1::Protokoll1Click() {
 }
 
 void TForm1::ComClick(const QString& portName) {
-    SerialPort1_->setActive(false);
-    SerialPort1_->setCommPort(portName);
-    SerialPort1_->setActive(true);
+    link_->setActive(false);
+    link_->setPortName(portName);
+    link_->setActive(true);
     portChosenInMenu_ = true;
     checkPortItem();
-    Label1_->setText(waitingText(portName));
+    if (!link_->health().hadFix())
+        Label1_->setText(link_->labelText());
+}
+
+void TForm1::BaudClick(uint32_t rate) {
+    link_->setBaudRate(rate);
+    baudChosenInMenu_ = true;
+}
+
+void TForm1::Aufzeichnen1Click() {
+    recordingChosenInMenu_ = true;
+    applyRecording();
+}
+
+void TForm1::applyRecording() {
+    link_->setRecording(Aufzeichnen1_->isChecked(), dataDir_.path);
+}
+
+void TForm1::linkHealthChanged() {
+    if (!link_->health().hadFix()) {
+        Label1_->setText(link_->labelText());
+        return;
+    }
+    // The fix is gone: the frozen values turn grey now. A fix coming back is drawn in its
+    // colours by the redraw of the block that brought it.
+    if (link_->health().state() != LinkState::Fix && !faceStale_)
+        RedrawInstrument();
 }
 
 void TForm1::Beenden1Click() {
@@ -556,8 +631,8 @@ void TForm1::refreshPortMenu() {
 }
 
 void TForm1::checkPortItem() {
-    // Exact, case-sensitive: "COM5" checks no item.
-    const QString name = portName();
+    // Exact, case-sensitive: "COM5" checks no item. Every gpsd address checks "gpsd".
+    const QString name = gpsdAddress(portName()) ? kGpsdItem : portName();
     QAction* match = nullptr;
     for (QAction* item : portGroup_->actions()) {
         if (match == nullptr && item->data().toString() == name)
@@ -594,8 +669,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 bool TForm1::FormClose() {
-    const bool wasActive = SerialPort1_->Active();
-    SerialPort1_->setActive(false);
+    const bool wasActive = link_->active();
+    link_->setActive(false);
     if (playlist_.lastMediaFile().isEmpty())
         playlist_.setLastMediaFile(mediaDrive_);
     const IoResult written = store_.save(settingsToStore());
@@ -603,12 +678,12 @@ bool TForm1::FormClose() {
         return true;
     showError(written.message);
     // The window stays open; it keeps receiving, so it keeps showing the drive.
-    SerialPort1_->setActive(wasActive);
+    link_->setActive(wasActive);
     return false;
 }
 
 void TForm1::FormDestroy() {
-    SerialPort1_->setActive(false);
+    link_->setActive(false);
     MediaPlayer1_.close();
 }
 

@@ -4,6 +4,7 @@
 #include "app/settings_store.h"
 #include "display/host_queries.h"
 #include "display/instrument_face.h"
+#include "link/receiver_link.h"
 #include "nmea/fix_hooks.h"
 #include "nmea/nav_state.h"
 #include "nmea/nmea_intake.h"
@@ -13,7 +14,6 @@
 #include "places/media_player.h"
 #include "places/playlist_controller.h"
 #include "places/position_dialog.h"
-#include "serial/serial_backend.h"
 
 #include <QString>
 #include <QStringList>
@@ -56,6 +56,12 @@ struct MainWindowSetup {
     MediaPlayerOptions media;
     // The serial back end; empty: POSIX terminal devices.
     std::unique_ptr<SerialBackend> serialBackend;
+    // The receiver's rate for this run (--baud); 0: the stored "Baud". The stored value is
+    // then written back unchanged, unless another rate is chosen in the "Baudrate" menu.
+    uint32_t baudOverride = 0;
+    // Record this run (--record), whatever "Aufzeichnen" says; the stored value is written
+    // back unchanged, unless the menu item is chosen.
+    bool recordOverride = false;
     // The speed warning's beep; empty: the system's event sound (SystemBeeper).
     std::unique_ptr<Beeper> beeper;
 };
@@ -128,6 +134,8 @@ public:
 
     // The waiting text of Label1 for `portName`: two lines on the face.
     static QString waitingText(const QString& portName);
+    // True while the face shows values of a receiver that has lost its fix (grey).
+    bool faceStale() const { return faceStale_; }
 
     // --- State read and written by the other windows ---
     NavState& nav() { return nav_; }
@@ -154,7 +162,9 @@ public:
     const SettingsStore& settingsStore() const { return store_; }
 
     // --- Components and controls ---
-    TSerialPort& SerialPort1() { return *SerialPort1_; }
+    // The receiver link: serial port or gpsd, health, reconnect, recording.
+    ReceiverLink& link() { return *link_; }
+    TSerialPort& SerialPort1() { return link_->serialPort(); }
     LineList& mmOrte() { return mmOrte_; }
     LineList& mmPlay() { return mmPlay_; }
     MediaPlayer& MediaPlayer1() { return MediaPlayer1_; }
@@ -165,6 +175,8 @@ public:
     FacePaintBox& PaintBox1() { return *PaintBox1_; }
     QMenu& PopupMenu2() { return *PopupMenu2_; }
     QMenu& Comport() { return *Comport_; }
+    QMenu& Baudrate() { return *Baudrate_; }
+    QAction& Aufzeichnen1() { return *Aufzeichnen1_; }
     QAction& Info1() { return *Info1_; }
     QAction& Drehen1() { return *Drehen1_; }
     QAction& Hhenring1() { return *Hhenring1_; }
@@ -176,7 +188,7 @@ public:
     QTimer& Timer3() { return Timer3_; }
 
     // --- Handlers ---
-    // The serial port's cluster event: one received block into the decoder.
+    // A block from the receiver link: into the decoder.
     void SerialPort1RxClusterEvent(QObject* Sender);
     // The whole face from the navigation state, the ring, then on top again.
     void RedrawInstrument();
@@ -198,6 +210,12 @@ public:
     // Com11Click ... Com81Click and the items of the serial devices present: port off, the
     // item's port name, port on, check mark, waiting text.
     void ComClick(const QString& portName);
+    // An item of the "Baudrate" menu: the receiver's rate, at once.
+    void BaudClick(uint32_t rate);
+    // "Aufzeichnen": recording on or off as its check mark says.
+    void Aufzeichnen1Click();
+    // The link's health changed: the waiting text before the first fix, the grey face after.
+    void linkHealthChanged();
     void Beenden1Click();
     // Rebuilds the device items of the "Comport" menu (before it opens).
     void refreshPortMenu();
@@ -216,6 +234,7 @@ private:
     bool logEnabled() const override { return nmeaLogEnabled(); }
     void logLine(std::string_view line) override;
     void odometerAdvanced(const OdometerCounters& counters) override;
+    void chartSample(const NavState& nav) override;
     void rmcHandled(NavState& nav) override;
     void redraw(const NavState& nav, long lineNumber, FixSentence kind) override;
 
@@ -225,7 +244,9 @@ private:
     void FormDestroy();
     void buildControls();
     void buildPopupMenu();
-    void setUpSerialPort();
+    void setUpLink();
+    void buildPortMenu();
+    void applyRecording();
     void loadLists();
     void applySettings(const Settings& settings);
     Settings settingsToStore() const;
@@ -256,7 +277,7 @@ private:
     LineList mmPlay_;
     MediaPlayer MediaPlayer1_;
     PlaylistController playlist_;
-    TSerialPort* SerialPort1_ = nullptr;
+    ReceiverLink* link_ = nullptr;
 
     TfmTest* chart_ = nullptr;
     TDlgKM* odometer_ = nullptr;
@@ -283,6 +304,11 @@ private:
     QString mediaDrive_;
     QString storedPortName_;
     bool portChosenInMenu_ = false;
+    uint32_t storedBaudRate_ = kDefaultBaudRate;
+    bool baudChosenInMenu_ = false;
+    bool storedRecording_ = false;
+    bool recordingChosenInMenu_ = false;
+    bool faceStale_ = false;
 
     AltitudeGauge* Gauge1_ = nullptr;
     QLabel* Label1_ = nullptr;
@@ -290,6 +316,9 @@ private:
     QMenu* PopupMenu2_ = nullptr;
     QMenu* Comport_ = nullptr;
     QActionGroup* portGroup_ = nullptr;
+    QMenu* Baudrate_ = nullptr;
+    QActionGroup* baudGroup_ = nullptr;
+    QAction* Aufzeichnen1_ = nullptr;
     QAction* Info1_ = nullptr;
     QAction* Drehen1_ = nullptr;
     QAction* Hhenring1_ = nullptr;

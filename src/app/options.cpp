@@ -1,5 +1,8 @@
 #include "app/options.h"
 
+#include "link/baud_rates.h"
+#include "link/gpsd_address.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -79,6 +82,20 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
                 o.speedMax = true;
             else if (!parseDouble(v, o.speed) || o.speed <= 0)
                 return fail("--speed needs a number above 0 or \"max\"");
+        } else if (name == "--gpsd") {
+            std::string address;
+            if (inlineValue)
+                address = *inlineValue;
+            else if (i + 1 < args.size() && args[i + 1].rfind("-", 0) != 0)
+                address = args[++i];
+            o.gpsd = gpsdPortName(QString::fromStdString(address)).toStdString();
+            if (o.gpsd.empty())
+                return fail("--gpsd needs HOST or HOST:PORT with a port from 1 to 65535");
+        } else if (name == "--baud") {
+            if (!value(v) || !parseLong(v, o.baud) || !isOfferedBaudRate(o.baud))
+                return fail("--baud needs one of 4800, 9600, 19200, 38400, 57600, 115200");
+        } else if (name == "--record") {
+            o.record = true;
         } else if (name == "--demo") {
             o.demo = true;
         } else if (name == "--config") {
@@ -94,9 +111,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
 
     if (o.help || o.version)
         return result;
-    int sources = !o.input.empty() + !o.port.empty() + !o.replay.empty() + o.demo;
+    int sources = !o.input.empty() + !o.port.empty() + !o.gpsd.empty() + !o.replay.empty() + o.demo;
     if (sources > 1)
-        return fail("give only one of FILE, --port, --replay and --demo");
+        return fail("give only one of FILE, --port, --gpsd, --replay and --demo");
     if (o.decode && o.demo)
         return fail("--demo shows the window; decode the drive with --decode FILE");
     if (o.decode && sources == 0)
@@ -105,21 +122,27 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
 }
 
 std::string usageText(const std::string& program) {
-    return "Usage: " + program + " [OPTION]...\n"
+    return "Usage: " + program +
+           " [OPTION]...\n"
            "ROVAN: an in-car GPS instrument for NMEA 0183 receivers.\n"
            "\n"
            "Without options the instrument window opens on the stored serial port.\n"
            "\n"
            "  --port DEV            use this receiver (Com1..Com8 or a device path such as\n"
            "                        /dev/ttyUSB0); the stored port name stays as it is\n"
+           "  --gpsd [HOST[:PORT]]  take the receiver from gpsd (default localhost:2947)\n"
+           "  --baud N              the receiver's rate for this run: 4800 (default), 9600,\n"
+           "                        19200, 38400, 57600 or 115200\n"
+           "  --record              record every received byte to fahrten/ in the data\n"
+           "                        folder\n"
            "  --replay FILE         feed a recorded NMEA file through a pseudo-terminal at\n"
            "                        the receiver's pace\n"
            "  --speed X             replay X times faster (default 1), or \"max\"\n"
            "  --demo                replay the bundled demo drive in a loop, with settings\n"
            "                        and files in a temporary folder\n"
-           "  --decode [FILE|-]     no window: decode FILE (default: standard input), --port\n"
-           "                        or --replay and print one JSON object per line each time\n"
-           "                        the instrument would be redrawn\n"
+           "  --decode [FILE|-]     no window: decode FILE (default: standard input), --port,\n"
+           "                        --gpsd or --replay and print one JSON object per line\n"
+           "                        each time the instrument would be redrawn\n"
            "  --block-size N        with --decode FILE: bytes per received block (default 140)\n"
            "  --config FILE         settings file (default ~/.config/Quendel/rovan.ini)\n"
            "  --data-dir DIR        folder of orte.rvn and liste.txt\n"

@@ -30,8 +30,7 @@ ProgramWindows::ProgramWindows(MainWindowSetup setup)
     // From here on GPS data flows: every window the per-fix steps reach exists already,
     // and the ones created below are only shown by the user or by a recognised place.
     TForm1& form = *form_;
-    menu_ =
-        std::make_unique<TDlgMenu>(form.mmOrte(), [&form] { form.SerialPort1().setActive(true); });
+    menu_ = std::make_unique<TDlgMenu>(form.mmOrte(), [&form] { form.link().setActive(true); });
     form.attachTouchMenu(*menu_);
 
     keyboard_ = std::make_unique<TDlgTast>();

@@ -1,5 +1,7 @@
 #include "app/settings_store.h"
 
+#include "link/baud_rates.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
@@ -37,7 +39,7 @@ template <class T> struct Field {
 };
 using AnyField = std::variant<Field<int>, Field<bool>, Field<double>, Field<QString>>;
 
-enum class Block { Window, Tempo };
+enum class Block { Window, Tempo, Baud, Recording };
 
 // "Last" of a first start: the multimedia dialog opens in the user's music folder, or in
 // the home folder when there is none.
@@ -68,6 +70,8 @@ const Entry kEntries[] = {
     {"Lastposi", Block::Window, Field<QString>{&Settings::resumePosition, QStringLiteral("0")}},
     {"Tempo", Block::Tempo, Field<int>{&Settings::tempoLimit, 100}},
     {"IsTempo", Block::Tempo, Field<bool>{&Settings::tempoOn, false}},
+    {"Baud", Block::Baud, Field<int>{&Settings::baudRate, 4800}},
+    {"Aufzeichnen", Block::Recording, Field<bool>{&Settings::recording, false}},
 };
 
 constexpr qsizetype kDoubleBytes = 8;
@@ -177,6 +181,8 @@ Settings defaultSettings() {
     Settings s;
     applyDefaults(Block::Window, s);
     applyDefaults(Block::Tempo, s);
+    applyDefaults(Block::Baud, s);
+    applyDefaults(Block::Recording, s);
     return s;
 }
 
@@ -190,6 +196,10 @@ Settings SettingsStore::load() const {
     Settings s;
     readBlock(fileName_, Block::Window, s);
     readBlock(fileName_, Block::Tempo, s);
+    readBlock(fileName_, Block::Baud, s);
+    readBlock(fileName_, Block::Recording, s);
+    if (!isOfferedBaudRate(s.baudRate))
+        applyDefaults(Block::Baud, s);
     // Only the upper bound is the window's rule; a negative percentage would ask for an
     // alpha above 255, so it is read as opaque.
     s.transparencyPercent = std::clamp(s.transparencyPercent, 0, kMaxTransparencyPercent);

@@ -6,7 +6,7 @@
 
 namespace rovan {
 
-// The twelve stored settings of the instrument window. Their names in the file and
+// The fourteen stored settings of the instrument window. Their names in the file and
 // their defaults are listed once, in the table in settings_store.cpp; defaultSettings()
 // gives the values of a first start.
 struct Settings {
@@ -24,6 +24,9 @@ struct Settings {
     // Second block: read all or nothing.
     int tempoLimit = 0;   // "Tempo": speed warning limit, km/h
     bool tempoOn = false; // "IsTempo": speed warning switched on
+    // Each in a block of its own, so that a settings file without them keeps the others.
+    int baudRate = 4800;    // "Baud": the receiver's rate; another than kBaudRates reads as 4800
+    bool recording = false; // "Aufzeichnen": every received byte goes to a file
 
     bool operator==(const Settings&) const = default;
 };
@@ -50,7 +53,7 @@ public:
     explicit SettingsStore(QString iniPath);
 
     Settings load() const;
-    // Writes all twelve values. Fails when the file could not be written.
+    // Writes all fourteen values. Fails when the file could not be written.
     IoResult save(const Settings& settings) const;
 
     const QString& fileName() const { return fileName_; }

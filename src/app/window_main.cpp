@@ -70,7 +70,9 @@ int runWindow(const Options& options, int argc, char** argv) {
     MainWindowSetup setup;
     setup.configFile = QString::fromStdString(options.config);
     setup.dataDir = QString::fromStdString(options.dataDir);
-    setup.portOverride = QString::fromStdString(options.port);
+    setup.portOverride = QString::fromStdString(options.gpsd.empty() ? options.port : options.gpsd);
+    setup.baudOverride = static_cast<uint32_t>(options.baud);
+    setup.recordOverride = options.record;
 
     // --replay and --demo: a recording played into a pseudo-terminal pair.
     std::optional<QTemporaryDir> scratch;

@@ -4,12 +4,16 @@
 #include "app/signal_closer.h"
 #include "decode/decoder_places.h"
 #include "decode/json_fix_writer.h"
+#include "link/gpsd_address.h"
+#include "link/receiver_link.h"
 #include "nmea/nmea_intake.h"
+#include "places/data_directory.h"
 #include "serial/replay_feeder.h"
 #include "serial/serial_port.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTimer>
 #include <cstdio>
@@ -27,6 +31,41 @@ int failWith(const QString& message, int status) {
     return status;
 }
 
+// The decoder's hooks, with every RMC also told to the link, whose health needs the fixes.
+class LinkedHooks : public FixHooks {
+public:
+    LinkedHooks(FixHooks& inner, ReceiverLink& link) : inner_(inner), link_(link) {}
+    bool logEnabled() const override { return inner_.logEnabled(); }
+    void logLine(std::string_view line) override { inner_.logLine(line); }
+    void odometerAdvanced(const OdometerCounters& counters) override {
+        inner_.odometerAdvanced(counters);
+    }
+    void chartSample(const NavState& nav) override { inner_.chartSample(nav); }
+    void rmcHandled(NavState& nav) override {
+        link_.rmcSeen(nav.rmcActive);
+        inner_.rmcHandled(nav);
+    }
+    void redraw(const NavState& nav, long lineNumber, FixSentence kind) override {
+        inner_.redraw(nav, lineNumber, kind);
+    }
+
+private:
+    FixHooks& inner_;
+    ReceiverLink& link_;
+};
+
+// Runs the event loop until the link's first open attempt has an outcome.
+void awaitFirstOpen(ReceiverLink& link) {
+    QEventLoop loop;
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&link, &ReceiverLink::healthChanged, &loop, &QEventLoop::quit);
+    giveUp.start(GpsdSource::kConnectTimeoutMs + 1000);
+    while (!link.isOpen() && link.health().state() != LinkState::Unopenable && giveUp.isActive())
+        loop.exec();
+}
+
 } // namespace
 
 int runDecodeLive(const Options& options, int argc, char** argv) {
@@ -34,7 +73,7 @@ int runDecodeLive(const Options& options, int argc, char** argv) {
 
     std::unique_ptr<QFile> recording; // read by the feeder as it plays
     ReplayFeeder feeder;
-    QString device = QString::fromStdString(options.port);
+    QString device = QString::fromStdString(options.gpsd.empty() ? options.port : options.gpsd);
     if (!options.replay.empty()) {
         recording = std::make_unique<QFile>(QString::fromStdString(options.replay));
         if (!recording->open(QIODevice::ReadOnly))
@@ -53,44 +92,43 @@ int runDecodeLive(const Options& options, int argc, char** argv) {
     const QStringList places =
         loadDecoderPlaces(options, QCoreApplication::applicationDirPath(), stderr);
     writer.setPlaces(&places);
-    NmeaIntake intake(nav, counters, writer);
-
-    auto port = std::make_unique<TSerialPort>();
-    configureGpsPort(*port);
-    port->setCommPort(device);
+    ReceiverLink link;
+    LinkedHooks hooks(writer, link);
+    NmeaIntake intake(nav, counters, hooks);
+    link.setPortName(device);
+    if (options.baud != 0)
+        link.setBaudRate(static_cast<uint32_t>(options.baud));
+    if (options.record) {
+        const QString programDir = QCoreApplication::applicationDirPath();
+        link.setRecording(true, resolveDataDirectory(QString::fromStdString(options.dataDir),
+                                                     programDir, fallbackDataDirectory())
+                                    .path);
+        QObject::connect(&link, &ReceiverLink::recordingFailed,
+                         [](const QString& message) { failWith(message, 1); });
+    }
 
     qint64 received = 0;
     QElapsedTimer sinceLastBlock;
     sinceLastBlock.start();
-    QObject::connect(port.get(), &TSerialPort::OnRxClusterEvent, [&](QObject*) {
-        if (port->PeekClusterSize() < 0)
+    QObject::connect(&link, &ReceiverLink::blockReady, [&] {
+        const std::string block = link.takeBlock();
+        if (block.empty())
             return;
-        port->PeekClusterError(); // error bits play no part in decoding
-        const std::string block = port->TakeClusterString();
         received += static_cast<qint64>(block.size());
         sinceLastBlock.restart();
         intake.feed(block);
         writer.flush(); // live output: show each redraw at once
     });
 
-    port->setActive(true);
-    if (!port->Active())
-        return failWith(QStringLiteral("cannot open %1: %2").arg(device, port->LastErrorText()), 2);
-    port->setErrorNoise(0); // from now on errors only; progress messages are no news here
-
-    // While running, report each new kind of trouble once (a vanished device would
-    // otherwise report on every pass of the worker).
-    quint32 lastPlace = 0, lastCode = 0;
-    QObject::connect(port.get(), &TSerialPort::OnProcessError,
-                     [&](QObject*, quint32 place, quint32 code, const QString& msg) {
-                         if (place == lastPlace && code == lastCode)
-                             return;
-                         lastPlace = place;
-                         lastCode = code;
-                         std::fprintf(stderr, "rovan: %s: %s (report %u, code %u)\n",
-                                      device.toLocal8Bit().constData(),
-                                      msg.toLocal8Bit().constData(), place, code);
-                     });
+    // A receiver that cannot be opened at the start ends the run; one that goes away later
+    // is opened again every two seconds until it is back.
+    link.setActive(true);
+    awaitFirstOpen(link);
+    if (!link.isOpen()) {
+        const QString reason =
+            gpsdAddress(device) ? link.health().reason() : link.serialPort().LastErrorText();
+        return failWith(QStringLiteral("cannot open %1: %2").arg(device, reason), 2);
+    }
 
     int status = 0;
     const SignalCloser closer([] { QCoreApplication::quit(); });
@@ -126,8 +164,7 @@ int runDecodeLive(const Options& options, int argc, char** argv) {
     app.exec();
     replayDone.stop();
     feeder.stop();
-    port->setActive(false);
-    port.reset();
+    link.setActive(false);
     if (!writer.flush() && status == 0)
         status = failWith(QStringLiteral("cannot write the output"), 1);
     return status;

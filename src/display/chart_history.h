@@ -8,8 +8,8 @@
 
 namespace rovan {
 
-// The tachograph's memory: the last 450 samples of altitude, speed and course, one per RMC
-// sentence, oldest first, and the largest altitude ever added (the altitude trace's scale).
+// The tachograph's memory: the last 450 samples of altitude, speed and course, one per second
+// of fix time, oldest first, and the largest altitude ever added (the altitude trace's scale).
 class ChartHistory {
 public:
     // One pixel per sample across the plot.

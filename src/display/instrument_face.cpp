@@ -24,6 +24,7 @@ const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 128, 0);
 const QColor kWhite(255, 255, 255);
 const QColor kSilver(192, 192, 192);
+const QColor kStaleGrey(140, 140, 140);  // values of a receiver without a fix
 const QColor kNoColour(Qt::transparent); // a clear brush's colour
 
 const QString kFaceFont = QStringLiteral("Arial");
@@ -69,6 +70,7 @@ void InstrumentFace::RedrawInstrument(const NavState& nav, const FaceInputs& inp
         std::memcpy(image_.bits(), start.constBits(),
                     static_cast<std::size_t>(start.sizeInBytes()));
     }
+    stale_ = inputs.stale;
     canvas_.begin(image_);
     UpdateAltitudeRing(nav, inputs);
     DrawFaceBackground(nav, inputs);
@@ -165,12 +167,14 @@ void InstrumentFace::paintBackground(Canvas& canvas, bool compassRotating) const
 
 void InstrumentFace::DrawSpeedNumber(const NavState& nav) {
     const QString text = QString::number(speedNumber(nav.speedKmh));
-    canvas_.setFontColor(kYellow);
+    canvas_.setFontColor(stale_ ? kStaleGrey : kYellow);
     canvas_.setFontSize(roundToInt(0.75 * geometry_.radius));
     canvas_.setFontName(kFaceFont);
     const int halfWidth = roundToInt(canvas_.textWidth(text) / 2.0);
     speedTextHalfHeight_ = roundToInt(canvas_.textHeight(text) / 2.0);
     canvas_.textOut(geometry_.centreX - halfWidth, geometry_.centreY - speedTextHalfHeight_, text);
+    if (stale_)
+        canvas_.setFontColor(kYellow); // the lines below keep their colour
 }
 
 void InstrumentFace::DrawAltitudeLine(const NavState& nav, const FaceInputs& inputs) {
@@ -198,6 +202,8 @@ void InstrumentFace::DrawDirectionName(const NavState& nav) {
     canvas_.setFontSize(kDirectionPoints);
     const QString text = fromUtf8(DirectionName(nav.courseDeg));
     const int halfWidth = roundToInt(canvas_.textWidth(text) / 2.0);
+    if (stale_)
+        canvas_.setFontColor(kStaleGrey);
     canvas_.textOut(geometry_.centreX - halfWidth, geometry_.centreY - speedTextHalfHeight_ - 20,
                     text);
 }

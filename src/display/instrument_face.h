@@ -21,6 +21,9 @@ struct FaceInputs {
     bool tempoOn = false;               // ... and whether it is switched on
     std::string decimalSeparator = "."; // systemDecimalSeparator() in the program
     bool daylightSaving = false;        // DaylightSavingWatch in the program
+    // The receiver has lost its fix: the speed number and the direction name are drawn in
+    // grey, so a frozen value never passes for a live one.
+    bool stale = false;
 };
 
 // The round instrument: draws the whole face into a 180 x 180 image at each redraw and keeps
@@ -88,6 +91,7 @@ private:
     std::vector<Background> backgrounds_;
     AltitudeRing ring_;
     int speedScale_ = 0;
+    bool stale_ = false;
     int speedTextHalfHeight_ = 0;
     bool warningBeepWanted_ = false;
 };

@@ -27,7 +27,7 @@ public:
 
     explicit TfmTest(QWidget* parent = nullptr);
 
-    // One sample per RMC sentence.
+    // One sample per second of fix time (the intake decides when).
     void AddLine(double altitudeM, double speedKmh, double courseDeg);
     const ChartHistory& history() const { return history_; }
 

@@ -25,13 +25,18 @@ public:
     // Inside the speed block of an RMC sentence, right after the counters advanced.
     virtual void odometerAdvanced(const OdometerCounters& /*counters*/) {}
 
-    // After an RMC sentence's course was decoded and the position key rebuilt:
-    // chart feed and place lookup. The hook may set nav.matchedPlaceKey.
+    // After an RMC sentence's course was decoded and the position key rebuilt, when its
+    // whole second of fix time differs from that of the last RMC that sampled (or its time
+    // cannot be read): the tachograph chart's sample, one per second at any fix rate.
+    virtual void chartSample(const NavState& /*nav*/) {}
+
+    // After every RMC sentence, behind chartSample: the place lookup. The hook may set
+    // nav.matchedPlaceKey.
     virtual void rmcHandled(NavState& /*nav*/) {}
 
-    // Once after a block whose last handled line was an accepted GGA or RMC.
-    // `lineNumber` is the 1-based input line (every LF counts) of that line and
-    // `kind` its sentence kind.
+    // Once after a block in which any line was an accepted GGA or RMC. `lineNumber` is the
+    // 1-based input line (every LF counts) of the block's last such line and `kind` its
+    // sentence kind.
     virtual void redraw(const NavState& /*nav*/, long /*lineNumber*/, FixSentence /*kind*/) {}
 };
 

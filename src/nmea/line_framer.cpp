@@ -15,7 +15,7 @@ std::optional<FramedLine> LineFramer::nextLine() {
         std::string_view text(buffer_.data() + consumed_, lineEnd - consumed_);
         consumed_ = lineEnd + 1;
         ++linesSeen_;
-        if (!text.empty() && text.back() == '\r') {
+        while (!text.empty() && text.back() == '\r') {
             text.remove_suffix(1);
         }
         if (text.size() >= kShortestLine) {

@@ -13,9 +13,9 @@ struct FramedLine {
     long lineNumber = 0;   // 1-based; every LF of the input counts as one line
 };
 
-// Cuts received text into lines. A line ends at LF; one CR directly before the LF is dropped,
-// so receivers that end lines with LF alone work as well as CR LF. Takes any bytes, NUL
-// included, and never throws.
+// Cuts received text into lines. A line ends at LF; every CR directly before the LF is dropped,
+// so receivers that end lines with LF alone or with CR CR LF work as well as CR LF. Takes any
+// bytes, NUL included, and never throws.
 //
 // Usage per received block: append(block), take lines with nextLine() until it gives
 // nothing, then endBlock().

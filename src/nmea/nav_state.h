@@ -22,6 +22,7 @@ struct NavState {
     double altitudeM = 0.0;      // GGA, metres above mean sea level
     double speedKmh = 0.0;       // RMC, km/h with one decimal
     double courseDeg = 0.0;      // RMC, degrees as sent
+    bool rmcActive = false;      // RMC, status "A": the receiver had a fix
     std::string positionKey;     // key of the last RMC ("0-0": no position)
     std::string matchedPlaceKey; // key of the place last shown as recognised
 

@@ -6,6 +6,7 @@
 #include "nmea/sentence_check.h"
 #include "nmea/sentence_type.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -17,23 +18,26 @@ NmeaIntake::NmeaIntake(NavState& nav, OdometerCounters& counters, FixHooks& hook
 
 void NmeaIntake::feed(std::string_view block) {
     framer_.append(block);
-    // Only the last handled line decides whether the instrument is redrawn: a block ending
-    // in GSA or a rejected line leaves the values of an earlier RMC for the next redraw.
-    std::optional<FixSentence> fixUpdated; // set: the last line was this accepted fix sentence
-    long lastHandledLine = 0;
+    // The instrument is redrawn once per block when any of its lines was an accepted GGA or
+    // RMC, whatever came after it: receivers that hand over a whole second at once mostly end
+    // it with GSA or GSV.
+    std::optional<FixSentence> lastFix; // kind of the block's last accepted fix sentence
+    long lastFixLine = 0;
     // The line is copied out of the receive buffer, so a hook that runs a nested event loop
     // and so feeds the next block before this one is done cannot leave it dangling. The copy's
     // storage is kept from block to block; a nested call finds it taken and uses its own.
     std::string text = std::move(lineCopy_);
     while (const auto line = framer_.nextLine()) {
         text.assign(line->text);
-        fixUpdated = handleLine(text);
-        lastHandledLine = line->lineNumber;
+        if (const auto fix = handleLine(text)) {
+            lastFix = fix;
+            lastFixLine = line->lineNumber;
+        }
     }
     lineCopy_ = std::move(text);
     framer_.endBlock();
-    if (fixUpdated) {
-        hooks_.redraw(nav_, lastHandledLine, *fixUpdated);
+    if (lastFix) {
+        hooks_.redraw(nav_, lastFixLine, *lastFix);
     }
 }
 
@@ -63,21 +67,33 @@ std::optional<FixSentence> NmeaIntake::handleLine(std::string_view line) {
 
 void NmeaIntake::handleRmc(std::string_view line) {
     const RmcRecord rmc = readRmc(line);
+    // Every RMC moves the interval on, whether or not its speed converts.
+    const std::int64_t elapsedMs = interval_.next(rmc.fixTimeMs);
 
-    // Speed group: the counters advance right after the speed is set, and only when the
-    // speed field converted.
+    // Speed group: the counters advance by the fix time since the previous RMC right after
+    // the speed is set, and only when the speed field converted.
     if (rmc.speedKnots) {
         nav_.speedKmh = speedKmhFromKnots(*rmc.speedKnots);
-        counters_.advance(*rmc.speedKnots);
+        counters_.advance(*rmc.speedKnots, elapsedMs);
         hooks_.odometerAdvanced(counters_);
     } else {
         nav_.speedKmh = 0.0;
     }
 
     nav_.courseDeg = rmc.courseDeg.value_or(0.0);
+    nav_.rmcActive = rmcStatusActive(line);
 
     // The position is always the last GGA's; RMC's own position fields are not used.
     nav_.positionKey = positionKey(nav_);
+
+    // One chart sample per second of fix time, whatever the receiver's rate; a time that
+    // cannot be read samples, as the second it belongs to is unknown.
+    const std::optional<std::int64_t> second =
+        rmc.fixTimeMs ? std::optional<std::int64_t>(*rmc.fixTimeMs / 1000) : std::nullopt;
+    if (!second || second != lastSampledSecond_) {
+        lastSampledSecond_ = second;
+        hooks_.chartSample(nav_);
+    }
     hooks_.rmcHandled(nav_);
 }
 

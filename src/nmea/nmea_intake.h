@@ -1,11 +1,13 @@
 #pragma once
 
 #include "nmea/fix_hooks.h"
+#include "nmea/fix_time.h"
 #include "nmea/line_framer.h"
 #include "nmea/nav_state.h"
 #include "nmea/odometer_counters.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,7 +16,9 @@ namespace rovan {
 
 // Takes blocks of received text, cuts complete lines out of the receive buffer, checks
 // characters and checksum, dispatches GGA and RMC to the decoders and runs the per-fix
-// hooks. Pure: no I/O, no Qt.
+// hooks: the odometer counts the fix time since the previous RMC, the chart takes one sample
+// per second of fix time, and a block with any accepted GGA or RMC redraws once. Pure: no
+// I/O, no Qt.
 class NmeaIntake {
 public:
     NmeaIntake(NavState& nav, OdometerCounters& counters, FixHooks& hooks);
@@ -41,6 +45,8 @@ private:
     OdometerCounters& counters_;
     FixHooks& hooks_;
     LineFramer framer_;
+    FixInterval interval_;                          // fix time between RMC sentences
+    std::optional<std::int64_t> lastSampledSecond_; // of the last RMC that sampled the chart
     std::string lineCopy_; // storage for the line being handled, reused between blocks
 };
 

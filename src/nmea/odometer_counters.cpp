@@ -5,13 +5,13 @@
 
 namespace rovan {
 
-double odometerIncrementKm(double knots) {
-    // One RMC sentence stands for one second of travel: metres in that second, rounded.
-    return roundHalfEven(knots * kMetresPerSecondPerKnot) / 1000.0;
+double odometerIncrementKm(double knots, std::int64_t ms) {
+    // Metres per second times milliseconds: millimetres, rounded.
+    return roundHalfEven(knots * kMetresPerSecondPerKnot * static_cast<double>(ms)) / 1000000.0;
 }
 
-void OdometerCounters::advance(double knots) {
-    const double km = odometerIncrementKm(knots);
+void OdometerCounters::advance(double knots, std::int64_t ms) {
+    const double km = odometerIncrementKm(knots, ms);
     tripKm += km;
     totalKm += km;
 }

@@ -1,5 +1,6 @@
 #include "nmea/rmc_decoder.h"
 
+#include "nmea/fix_time.h"
 #include "nmea/nmea_field.h"
 #include "nmea/number_parsing.h"
 #include "nmea/rounding.h"
@@ -9,12 +10,10 @@ namespace rovan {
 
 namespace {
 
+constexpr int kTimeField = 2;
+constexpr int kStatusField = 3;
 constexpr int kSpeedField = 8;
 constexpr int kCourseField = 9;
-
-// Rounding gives a 64-bit whole number; a speed whose tenths of km/h do not fit one is a
-// conversion failure of the speed group, not an infinite or wrapped speed.
-constexpr double kLargestTenthsKmh = 9.2e18;
 
 double tenthsKmh(double knots) {
     return knots / kMetresPerSecondPerKmh * kMetresPerSecondPerKnot * 10.0;
@@ -22,7 +21,7 @@ double tenthsKmh(double knots) {
 
 std::optional<double> readSpeed(std::string_view field) {
     const auto knots = parseDecimal(field);
-    if (!knots || *knots < 0.0 || !(tenthsKmh(*knots) < kLargestTenthsKmh)) {
+    if (!knots || *knots < 0.0 || *knots > kFastestKnots) {
         return std::nullopt;
     }
     return *knots + 0.0; // "-0.0" counts as 0
@@ -39,7 +38,12 @@ RmcRecord readRmc(std::string_view line) {
     return RmcRecord{
         readSpeed(fields[kSpeedField]),
         parseDecimal(fields[kCourseField]),
+        readFixTimeMs(fields[kTimeField]),
     };
+}
+
+bool rmcStatusActive(std::string_view line) {
+    return GetNmeaFields<kStatusField>(line)[kStatusField] == "A";
 }
 
 } // namespace rovan

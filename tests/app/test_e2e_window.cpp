@@ -29,7 +29,7 @@ namespace {
 
 constexpr int kLimitMs = 30000; // only keeps a broken run from hanging
 
-// An Xvfb server on the first free display number from 90 on, stopped at destruction.
+// An Xvfb server on a free display number, stopped at destruction.
 class XvfbDisplay {
 public:
     ~XvfbDisplay() {
@@ -41,32 +41,25 @@ public:
         }
     }
 
+    // Xvfb picks a free display number itself and writes it once it accepts clients, so
+    // tests running side by side never share or take over each other's display.
     bool start() {
-        for (int n = 90; n < 190; ++n) {
-            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) ||
-                QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-                continue;
-            name_ = QStringLiteral(":%1").arg(n);
-            server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            server_.start(QStringLiteral("Xvfb"),
-                          {name_, QStringLiteral("-screen"), QStringLiteral("0"),
-                           QStringLiteral("640x480x24"), QStringLiteral("-nolisten"),
-                           QStringLiteral("tcp")});
-            if (!server_.waitForStarted(kLimitMs))
+        server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        server_.start(QStringLiteral("Xvfb"),
+                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                       QStringLiteral("0"), QStringLiteral("640x480x24"),
+                       QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!server_.waitForStarted(kLimitMs))
+            return false;
+        const QDeadlineTimer deadline(kLimitMs);
+        while (!server_.canReadLine()) {
+            if (deadline.hasExpired() || !server_.waitForReadyRead(deadline.remainingTime()))
                 return false;
-            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
-            const QDeadlineTimer deadline(kLimitMs);
-            while (!QFile::exists(socket)) {
-                if (deadline.hasExpired() || server_.state() == QProcess::NotRunning)
-                    break;
-                QThread::msleep(20);
-            }
-            if (QFile::exists(socket))
-                return true;
-            server_.kill();
-            server_.waitForFinished(5000); // another server took the number: try the next
         }
-        return false;
+        bool ok = false;
+        const int number = server_.readLine().trimmed().toInt(&ok);
+        name_ = QStringLiteral(":%1").arg(number);
+        return ok;
     }
 
     const QString& name() const { return name_; }
@@ -222,6 +215,43 @@ TEST_F(EndToEnd, TheProgramShowsAReplayAndWritesItsSettingsWhenTerminated) {
     EXPECT_EQ(QPoint(written.left, written.top), QPoint(50, 10));
     EXPECT_EQ(written.comPort, QStringLiteral("Com5")) << "the replay leaves the stored port";
     EXPECT_GT(written.storedTotalKm, 0.0) << "the replay drove some distance";
+}
+
+// The dial alone, without the screen around the window.
+QImage dialOf(const QImage& shot) {
+    return shot.copy(kFaceCentre.x() - 85, kFaceCentre.y() - 85, 171, 171);
+}
+
+TEST_F(EndToEnd, AReceiverThatEndsItsSecondsWithSatellitesIsRedrawnEverySecond) {
+    // The Haicom 305N hands over each second at once and ends it with GSV; the replay writes
+    // each second in one write, as a USB receiver does. Speed, course and altitude change
+    // from second to second once it moves.
+    startRovan({QStringLiteral("--replay"),
+                QStringLiteral(ROVAN_TEST_DATA "/nmea/haicom-305N.nmea"), QStringLiteral("--speed"),
+                QStringLiteral("4"), QStringLiteral("--config"),
+                dir.filePath(QStringLiteral("rovan.ini")), QStringLiteral("--data-dir"),
+                dir.filePath(QStringLiteral("data"))});
+
+    // The waiting text gives way to the dial.
+    QImage shot = waitForScreen([](const QImage& s) { return navyShare(s) > 0.5; });
+    EXPECT_GT(navyShare(shot), 0.5) << "the face replaces the waiting text";
+    keepOnFailure(shot);
+    ASSERT_FALSE(HasFailure());
+
+    // Half a second apart (two seconds of the recording), the dial keeps changing.
+    int changes = 0;
+    QImage dial = dialOf(shot);
+    for (int i = 0; i < 16 && changes < 5 && rovan.state() == QProcess::Running; ++i) {
+        QThread::msleep(500);
+        shot = display.screenshot();
+        ASSERT_FALSE(shot.isNull());
+        if (dialOf(shot) != dial)
+            ++changes;
+        dial = dialOf(shot);
+    }
+    EXPECT_GE(changes, 5) << "the face is redrawn as the seconds come in";
+    keepOnFailure(shot);
+    terminate();
 }
 
 TEST_F(EndToEnd, TheDemoKeepsItsSettingsAndFilesInATemporaryFolderRemovedAtExit) {

@@ -61,14 +61,15 @@ bool isRed(QRgb pixel) {
     return qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60;
 }
 
-const QStringList kTwelveNames = {
-    QStringLiteral("Com"),     QStringLiteral("Endlos"),   QStringLiteral("Hoehenring"),
-    QStringLiteral("IsTempo"), QStringLiteral("KmGes"),    QStringLiteral("Kompass"),
-    QStringLiteral("Last"),    QStringLiteral("Lastposi"), QStringLiteral("Left"),
-    QStringLiteral("Tempo"),   QStringLiteral("Top"),      QStringLiteral("Trans"),
+const QStringList kStoredNames = {
+    QStringLiteral("Aufzeichnen"), QStringLiteral("Baud"),       QStringLiteral("Com"),
+    QStringLiteral("Endlos"),      QStringLiteral("Hoehenring"), QStringLiteral("IsTempo"),
+    QStringLiteral("KmGes"),       QStringLiteral("Kompass"),    QStringLiteral("Last"),
+    QStringLiteral("Lastposi"),    QStringLiteral("Left"),       QStringLiteral("Tempo"),
+    QStringLiteral("Top"),         QStringLiteral("Trans"),
 };
 
-TEST_F(MainWindowTest, AFirstStartAppliesTheDefaultsAndTheCloseWritesAllTwelveValues) {
+TEST_F(MainWindowTest, AFirstStartAppliesTheDefaultsAndTheCloseWritesAllValues) {
     ASSERT_FALSE(QFile::exists(configPath));
     start();
 
@@ -101,7 +102,7 @@ TEST_F(MainWindowTest, AFirstStartAppliesTheDefaultsAndTheCloseWritesAllTwelveVa
     ini.beginGroup(QStringLiteral("1.0"));
     QStringList names = ini.childKeys();
     names.sort();
-    EXPECT_EQ(names, kTwelveNames);
+    EXPECT_EQ(names, kStoredNames);
     EXPECT_EQ(stored(), firstStartSettings());
 }
 
@@ -262,7 +263,7 @@ TEST_F(MainWindowTest, ABlockThroughTheClusterHandlerReachesFaceOdometerAndChart
     EXPECT_DOUBLE_EQ(form().nav().speedKmh, 100.0);
     // The odometer dialog, hidden meanwhile, shows both figures as it opens.
     windows->odometer().show();
-    EXPECT_EQ(trip->text(), figure("0.1")) << "3 x 28 m";
+    EXPECT_EQ(trip->text(), figure("0.1")) << "3 x 27.78 m";
     EXPECT_EQ(total->text(), figure("1234.6"));
 
     // The face is drawn into the paint box: the rotating rose's red marker at the top.
@@ -274,13 +275,20 @@ TEST_F(MainWindowTest, ABlockThroughTheClusterHandlerReachesFaceOdometerAndChart
               face.convertToFormat(QImage::Format_RGB32).pixel(90, 90));
     EXPECT_TRUE(form().Label1().isHidden()) << "the dial covers the waiting text";
 
-    // A block whose last line is not a fix feeds the chart but redraws nothing.
+    // A block that ends with GSA after its fix, as most receivers end a second, redraws too.
     receive(gga(3) + rmc(3) + kGsa);
     ASSERT_TRUE(waitUntil([&] { return windows->chart().history().size() == 4; }));
     processEventsFor(100);
-    EXPECT_EQ(redrawn.count(), 1);
+    EXPECT_EQ(redrawn.count(), 2);
     EXPECT_EQ(trip->text(), figure("0.1")) << "the open dialog follows each fix";
     EXPECT_EQ(total->text(), figure("1234.6"));
+
+    // The same second again (a second talker): no chart sample, no distance.
+    const double tripKm = form().counters().tripKm;
+    receive(rmc(3) + kGsa + kGsa);
+    ASSERT_TRUE(waitUntil([&] { return redrawn.count() == 3; }));
+    EXPECT_EQ(windows->chart().history().size(), 4u);
+    EXPECT_EQ(form().counters().tripKm, tripKm);
     windows->odometer().hide();
 }
 

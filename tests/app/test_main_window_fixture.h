@@ -71,7 +71,7 @@ inline std::string gga(int second, const char* altitude = "250.0", Spot at = kHo
                     at.longitude + ",E,1,08,0.9," + altitude + ",M,47.6,M,,0000");
 }
 
-// 54.0 knots: 100 km/h, 28 m per sentence.
+// 54.0 knots: 100 km/h, 27.78 m per second.
 inline std::string rmc(int second, const char* course = "90.0", const char* knots = "54.0",
                        Spot at = kHome) {
     return sentence("GPRMC,1200" + std::to_string(10 + second) + ".000,A," + at.latitude + ",N," +
@@ -94,6 +94,8 @@ inline Settings firstStartSettings() {
     s.resumePosition = QStringLiteral("0");
     s.tempoLimit = 100;
     s.tempoOn = false;
+    s.baudRate = 4800;
+    s.recording = false;
     return s;
 }
 
@@ -124,6 +126,8 @@ protected:
         setup.configFile = configPath;
         setup.dataDir = dataPath;
         setup.portOverride = portOverride;
+        setup.baudOverride = baudOverride;
+        setup.recordOverride = recordOverride;
         setup.media.audioOutput = QStringLiteral("null");
         setup.media.videoOutput = QStringLiteral("null");
         auto backend = std::make_unique<FakeSerialBackend>();
@@ -180,6 +184,8 @@ protected:
     QString configPath = dir.filePath(QStringLiteral("rovan.ini"));
     QString dataPath = dir.filePath(QStringLiteral("data"));
     FakeSerialBackend* fake = nullptr;
+    uint32_t baudOverride = 0;   // --baud
+    bool recordOverride = false; // --record
     int beeps = 0;
     std::unique_ptr<ProgramWindows> windows;
 };

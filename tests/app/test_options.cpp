@@ -40,14 +40,51 @@ TEST(Options, AcceptedCommandLines) {
 
 TEST(Options, RejectedCommandLines) {
     const std::vector<std::vector<std::string>> rows = {
-        {"--block-size", "0"},        {"--block-size", "12x"},   {"--block-size"},
-        {"--speed", "-1"},            {"--speed", "nan"},        {"--port"},
-        {"--bogus"},                  {"extra"},                 {"--decode", "a", "--port", "b"},
-        {"--replay", "a", "--demo"},  {"--config"},              {"--data-dir="},
+        {"--block-size", "0"},
+        {"--block-size", "12x"},
+        {"--block-size"},
+        {"--speed", "-1"},
+        {"--speed", "nan"},
+        {"--port"},
+        {"--bogus"},
+        {"extra"},
+        {"--decode", "a", "--port", "b"},
+        {"--replay", "a", "--demo"},
+        {"--config"},
+        {"--data-dir="},
+        {"--baud", "4000"},
+        {"--baud"},
+        {"--gpsd", "host:0"},
+        {"--gpsd", "a", "--port", "b"},
     };
     for (const auto& args : rows) {
         auto p = parseOptions(args);
         EXPECT_NE(p.error, "") << args[0];
+    }
+}
+
+TEST(Options, ReceiverLinkOptions) {
+    struct Row {
+        std::vector<std::string> args;
+        std::string gpsd;
+        long baud;
+        bool record;
+    };
+    const Row rows[] = {
+        {{}, "", 0, false},
+        {{"--gpsd"}, "gpsd", 0, false},
+        {{"--gpsd", "--record"}, "gpsd", 0, true},
+        {{"--gpsd", "carpc"}, "gpsd:carpc:2947", 0, false},
+        {{"--gpsd=127.0.0.1:3000", "--decode"}, "gpsd:127.0.0.1:3000", 0, false},
+        {{"--port", "/dev/ttyUSB0", "--baud", "9600"}, "", 9600, false},
+        {{"--baud=115200", "--record"}, "", 115200, true},
+    };
+    for (const Row& r : rows) {
+        const auto p = parseOptions(r.args);
+        ASSERT_EQ(p.error, "") << (r.args.empty() ? "" : r.args[0]);
+        EXPECT_EQ(p.options.gpsd, r.gpsd);
+        EXPECT_EQ(p.options.baud, r.baud);
+        EXPECT_EQ(p.options.record, r.record);
     }
 }
 

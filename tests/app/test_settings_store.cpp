@@ -21,6 +21,8 @@ namespace {
 const QStringList kWindowBlock = {"Left",    "Top",   "Trans", "Com",    "Hoehenring",
                                   "Kompass", "KmGes", "Last",  "Endlos", "Lastposi"};
 const QStringList kTempoBlock = {"Tempo", "IsTempo"};
+// Blocks of one value each, added later: files without them keep every other value.
+const QStringList kSingleBlocks = {"Baud", "Aufzeichnen"};
 
 // Settings that differ from the defaults in every value.
 Settings unusual() {
@@ -37,6 +39,8 @@ Settings unusual() {
     s.resumePosition = QStringLiteral("184500");
     s.tempoLimit = 130;
     s.tempoOn = true;
+    s.baudRate = 9600;
+    s.recording = true;
     return s;
 }
 
@@ -63,6 +67,14 @@ protected:
     // What load() gives when the block holding `failedKey` fell back to its defaults.
     static Settings withDefaults(Settings s, const QString& failedKey) {
         const Settings d = defaultSettings();
+        if (failedKey == QStringLiteral("Baud")) {
+            s.baudRate = d.baudRate;
+            return s;
+        }
+        if (failedKey == QStringLiteral("Aufzeichnen")) {
+            s.recording = d.recording;
+            return s;
+        }
         if (kTempoBlock.contains(failedKey)) {
             s.tempoLimit = d.tempoLimit;
             s.tempoOn = d.tempoOn;
@@ -71,13 +83,15 @@ protected:
         Settings result = d;
         result.tempoLimit = s.tempoLimit;
         result.tempoOn = s.tempoOn;
+        result.baudRate = s.baudRate;
+        result.recording = s.recording;
         return result;
     }
 };
 
 } // namespace
 
-TEST_F(SettingsFile, FirstStartGivesTheDefaultsAndTheCloseWritesAllTwelve) {
+TEST_F(SettingsFile, FirstStartGivesTheDefaultsAndTheCloseWritesAllFourteen) {
     const Settings s = store.load();
     EXPECT_EQ(s.left, 50);
     EXPECT_EQ(s.top, 10);
@@ -92,13 +106,15 @@ TEST_F(SettingsFile, FirstStartGivesTheDefaultsAndTheCloseWritesAllTwelve) {
     EXPECT_EQ(s.resumePosition, QStringLiteral("0"));
     EXPECT_EQ(s.tempoLimit, 100);
     EXPECT_FALSE(s.tempoOn);
+    EXPECT_EQ(s.baudRate, 4800);
+    EXPECT_FALSE(s.recording);
     EXPECT_EQ(s, defaultSettings());
 
     ASSERT_TRUE(store.save(s).ok);
     QSettings raw(path, QSettings::IniFormat);
     raw.beginGroup(QStringLiteral("1.0"));
     QStringList keys = raw.childKeys();
-    QStringList expected = kWindowBlock + kTempoBlock;
+    QStringList expected = kWindowBlock + kTempoBlock + kSingleBlocks;
     keys.sort();
     expected.sort();
     EXPECT_EQ(keys, expected);
@@ -170,7 +186,7 @@ TEST_F(SettingsFile, RoundTripKeepsEveryValueExactly) {
 }
 
 TEST_F(SettingsFile, MissingValueGivesItsWholeBlockTheDefaults) {
-    for (const QString& key : kWindowBlock + kTempoBlock) {
+    for (const QString& key : kWindowBlock + kTempoBlock + kSingleBlocks) {
         SCOPED_TRACE(key.toStdString());
         writeThenEdit(unusual(), [&](QSettings& raw) { raw.remove(key); });
         EXPECT_EQ(store.load(), withDefaults(unusual(), key));
@@ -201,6 +217,8 @@ TEST_F(SettingsFile, ValueOfTheWrongTypeGivesItsWholeBlockTheDefaults) {
         {"Lastposi", QByteArray("0")},
         {"Tempo", QStringLiteral("schnell")},
         {"IsTempo", QStringLiteral("true")},
+        {"Baud", QStringLiteral("schnell")},
+        {"Aufzeichnen", QStringLiteral("ja")},
     };
     for (const Row& r : rows) {
         const QString key = QLatin1String(r.key);
@@ -237,6 +255,9 @@ TEST_F(SettingsFile, StoredValuesOutsideTheirRange) {
         {"Kompass", 2, with(&Settings::rotatingCompass, true)},
         {"Hoehenring", -1, with(&Settings::altitudeRing, true)},
         {"Hoehenring", 0, with(&Settings::altitudeRing, false)},
+        {"Baud", 1234, with(&Settings::baudRate, 4800)},
+        {"Baud", -9600, with(&Settings::baudRate, 4800)},
+        {"Baud", 115200, with(&Settings::baudRate, 115200)},
     };
     for (const Row& r : rows) {
         const QString key = QLatin1String(r.key);

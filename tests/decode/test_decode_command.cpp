@@ -92,10 +92,11 @@ TEST(DecodeCommand, PrintsOneExactObjectPerRedraw) {
     EXPECT_EQ(r.lines[0], R"({"line":1,"type":"GGA","utc":"12:00:00","lat":[47,30,15],)"
                           R"("lon":[11,5,50],"alt":512.3,"speed":0,"course":0,"key":"",)"
                           R"("trip":0,"total":0,"place":null})");
-    EXPECT_EQ(r.lines[1], R"({"line":2,"type":"RMC","utc":"12:00:00","lat":[47,30,15],)"
-                          R"("lon":[11,5,50],"alt":512.3,"speed":18.5,"course":90,)"
-                          R"("key":"475025-110917","trip":0.005,"total":0.005,"place":null})");
-    // In one block only the last line redraws.
+    EXPECT_EQ(r.lines[1],
+              R"({"line":2,"type":"RMC","utc":"12:00:00","lat":[47,30,15],)"
+              R"("lon":[11,5,50],"alt":512.3,"speed":18.5,"course":90,)"
+              R"("key":"475025-110917","trip":0.005144,"total":0.005144,"place":null})");
+    // In one block the last fix line names the one redraw.
     auto whole = decode(path, 4096);
     ASSERT_EQ(whole.lines.size(), 1u);
     EXPECT_EQ(whole.lines[0], r.lines[1]);

@@ -1,15 +1,16 @@
 // The live decoder as a user runs it: the real program on a pseudo-terminal or a replay.
 #include "serial/pty_pair.h"
 
-#include <gtest/gtest.h>
-
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace {
@@ -70,9 +71,8 @@ TEST(DecodeLive, PortDecodesUntilTerminatedAndSurvivesTheLineGoingAway) {
                          QString::fromStdString(pty.slavePath())});
     ASSERT_TRUE(live.waitForStarted());
 
-    const QByteArray fix =
-        "$GPGGA,120000,4730.2500,N,01105.8333,E,1,07,1.2,512.3,M,47.0,M,,*4A\r\n"
-        "$GPRMC,120000,A,4730.2500,N,01105.8333,E,10.0,90.0,010106,,*19\r\n";
+    const QByteArray fix = "$GPGGA,120000,4730.2500,N,01105.8333,E,1,07,1.2,512.3,M,47.0,M,,*4A\r\n"
+                           "$GPRMC,120000,A,4730.2500,N,01105.8333,E,10.0,90.0,010106,,*19\r\n";
     // Keep sending until the program has opened the port and decoded a fix.
     QStringList lines;
     QDeadlineTimer deadline(30000);
@@ -114,4 +114,35 @@ TEST(DecodeLive, PortThatCannotBeOpenedEndsAtOnceWithTheReason) {
         EXPECT_TRUE(err.contains(row.reason)) << err.toStdString();
         EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
     }
+}
+
+// A drive recorded with --record is the received bytes unchanged: replayed, it decodes to
+// the same redraws as the original.
+TEST(DecodeLive, RecordedDriveReplaysToTheSameFixes) {
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    auto decodeReplay = [&](const QString& recording, QStringList extra) {
+        QProcess p;
+        p.start(kBinary, QStringList{QStringLiteral("--decode"), QStringLiteral("--replay"),
+                                     recording, QStringLiteral("--speed"), QStringLiteral("max")} +
+                             extra);
+        EXPECT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return outputLines(p);
+    };
+    const QStringList original = decodeReplay(
+        kDemoDrive, {QStringLiteral("--record"), QStringLiteral("--data-dir"), data.path()});
+    const QStringList files =
+        QDir(data.filePath(QStringLiteral("fahrten"))).entryList({QStringLiteral("*.nmea")});
+    ASSERT_EQ(files.size(), 1);
+    const QString recorded = data.filePath(QStringLiteral("fahrten/") + files.first());
+    QFile recordedFile(recorded);
+    QFile demoFile(kDemoDrive);
+    ASSERT_TRUE(recordedFile.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(demoFile.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(recordedFile.readAll() == demoFile.readAll()) << "every byte, unchanged";
+
+    const QStringList replayed = decodeReplay(recorded, {});
+    ASSERT_FALSE(replayed.isEmpty());
+    EXPECT_EQ(replayed.last(), original.last());
 }

@@ -2,6 +2,7 @@
 // redraw against the plain one, pixel for pixel.
 #include "canvas_recorder.h"
 #include "display/dial_point.h"
+#include "display/direction_name.h"
 #include "display/instrument_face.h"
 
 #include <cstdint>
@@ -166,6 +167,48 @@ std::string difference(const QImage& a, const QImage& b) {
         }
     }
     return count == 0 ? "" : std::to_string(count) + " pixels, first at " + first;
+}
+
+// A receiver that lost its fix: the speed number and the direction name turn from yellow to
+// grey; nothing else on the face changes, and with the fix back it is yellow again.
+TEST(FaceImage, StaleValuesAreGrey) {
+    InstrumentFace face;
+    const NavState nav = quietNav();
+    auto draw = [&](bool stale) {
+        FaceInputs inputs;
+        inputs.stale = stale;
+        face.RedrawInstrument(nav, inputs);
+        return face.image().copy();
+    };
+    draw(false); // the outline is 2 pixels wide from the second redraw on
+    const QImage live = draw(false);
+    const QImage stale = draw(true);
+    const QImage again = draw(false);
+    EXPECT_EQ(again, live);
+    auto isGrey = [](QRgb p) {
+        return qAbs(qRed(p) - qGreen(p)) < 16 && qAbs(qGreen(p) - qBlue(p)) < 16;
+    };
+    int changed = 0;
+    int yellowBefore = 0;
+    int greyAfter = 0;
+    int stillYellow = 0;
+    QRect where;
+    for (int y = 0; y < live.height(); ++y) {
+        for (int x = 0; x < live.width(); ++x) {
+            if (live.pixel(x, y) == stale.pixel(x, y))
+                continue;
+            ++changed;
+            where |= QRect(x, y, 1, 1);
+            yellowBefore += isYellow(live.pixel(x, y)) ? 1 : 0;
+            greyAfter += isGrey(stale.pixel(x, y)) ? 1 : 0;
+            stillYellow += isYellow(stale.pixel(x, y)) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(yellowBefore, 200) << "speed digits and direction name";
+    EXPECT_GT(greyAfter, 200);
+    EXPECT_EQ(stillYellow, 0);
+    // Only the text above and at the centre: speed and direction, not the lines below.
+    EXPECT_LE(where.bottom(), 90 + face.speedTextHalfHeight());
 }
 
 TEST(FaceImage, CachedRedrawPaintsExactlyWhatThePlainOneDoes) {

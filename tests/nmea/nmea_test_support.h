@@ -52,6 +52,7 @@ public:
         events.push_back("odometer trip=" + number(counters.tripKm) +
                          " total=" + number(counters.totalKm));
     }
+    void chartSample(const NavState& /*nav*/) override { events.push_back("chart"); }
     void rmcHandled(NavState& nav) override { events.push_back("rmc " + describe(nav)); }
     void redraw(const NavState& nav, long lineNumber, FixSentence kind) override {
         events.push_back("redraw line=" + std::to_string(lineNumber) +

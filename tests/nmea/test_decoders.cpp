@@ -7,7 +7,9 @@
 #include "nmea_test_support.h"
 
 #include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 
 namespace rovan {
@@ -112,27 +114,32 @@ TEST(RmcDecoder, SpeedAndCourse) {
     struct Case {
         std::string speed;
         std::string course;
-        RmcRecord expected;
+        std::optional<double> knots;
+        std::optional<double> degrees;
     };
     const Case cases[] = {
-        {"10.0", "90.0", {10.0, 90.0}},
-        {"0.05", "123.4", {0.05, 123.4}},
-        {"", "", {std::nullopt, std::nullopt}},
-        {"1.2.3", "1..2", {std::nullopt, std::nullopt}},
-        {"-0.0", "-12.5", {0.0, -12.5}},                   // course kept as sent
-        {"-1.5", "90.0", {std::nullopt, 90.0}},            // would run the odometer backwards
-        {std::string(300, '9'), "0", {std::nullopt, 0.0}}, // beyond any whole number
+        {"10.0", "90.0", 10.0, 90.0},
+        {"0.05", "123.4", 0.05, 123.4},
+        {"", "", std::nullopt, std::nullopt},
+        {"1.2.3", "1..2", std::nullopt, std::nullopt},
+        {"-0.0", "-12.5", 0.0, -12.5},                   // course kept as sent
+        {"-1.5", "90.0", std::nullopt, 90.0},            // would run the odometer backwards
+        {"1000", "0", 1000.0, 0.0},                      // the fastest speed that counts
+        {"1000.01", "0", std::nullopt, 0.0},             // past any vehicle
+        {std::string(300, '9'), "0", std::nullopt, 0.0}, // beyond any whole number
     };
+    constexpr std::int64_t kNoon = 12 * 3600 * 1000;
     for (const Case& c : cases) {
         const std::string line = withChecksum("$GPRMC,120000,A,4730.2500,N,01105.8333,E," +
                                               c.speed + "," + c.course + ",010106,,");
-        EXPECT_EQ(readRmc(line), c.expected) << line;
+        EXPECT_EQ(readRmc(line), (RmcRecord{c.knots, c.degrees, kNoon})) << line;
     }
     // A void sentence still gives speed and course.
-    EXPECT_EQ(readRmc(withChecksum("$GPRMC,120000,V,,,,,0.0,0.0,010106,,")), (RmcRecord{0.0, 0.0}));
+    EXPECT_EQ(readRmc(withChecksum("$GPRMC,120000,V,,,,,0.0,0.0,010106,,")),
+              (RmcRecord{0.0, 0.0, kNoon}));
     // Cut short: the course is the last field and carries the checksum.
-    EXPECT_EQ(readRmc(withChecksum("$GPRMC,120000,A,,,,,10.0,90.0")),
-              (RmcRecord{10.0, std::nullopt}));
+    EXPECT_EQ(readRmc(withChecksum("$GPRMC,120000.5,A,,,,,10.0,90.0")),
+              (RmcRecord{10.0, std::nullopt, kNoon + 500}));
 }
 
 TEST(RmcDecoder, NegativeZeroSpeedIsPlainZero) {
@@ -154,32 +161,39 @@ TEST(SpeedKmhFromKnots, OneDecimalWithTheInstrumentsFactors) {
     }
 }
 
-TEST(OdometerCounters, WholeMetresPerSentence) {
+TEST(OdometerCounters, WholeMillimetresOfTheFixTime) {
     struct Case {
         double knots;
+        std::int64_t ms;
         double km;
     };
     const Case cases[] = {
-        {0.9, 0.0},     // 0.46 m
-        {0.9719, 0.0},  // 0.49999 m
-        {0.972, 0.001}, // 0.50004 m
-        {10.0, 0.005},  // 5.14 m
-        {54.0, 0.028},  // 27.78 m
+        {10.0, 1000, 0.005144},    // 5144.44 mm
+        {10.0, 2000, 0.010289},    // 10288.88 mm: a receiver with RMC every 2 s
+        {54.0, 100, 0.002778},     // 2777.9976 mm: a 10 Hz receiver
+        {54.0, 1000, 0.02778},     // 27779.976 mm
+        {10.0, 0, 0.0},            // the same epoch again
+        {0.0009, 1000, 0.0},       // 0.46 mm
+        {0.00097, 1000, 0.000000}, // 0.499 mm
+        {0.001, 1000, 0.000001},   // 0.514 mm
+        {1000.0, 5000, 2.57222},   // the fastest speed over the longest interval
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(odometerIncrementKm(c.knots), c.km) << c.knots;
+        EXPECT_EQ(odometerIncrementKm(c.knots, c.ms), c.km) << c.knots << " kn " << c.ms << " ms";
     }
 }
 
-TEST(OdometerCounters, AnHourAt54KnotsIs100Point8Km) {
-    OdometerCounters counters;
-    counters.tripKm = 0.0;
-    counters.totalKm = 12345.6;
-    for (int second = 0; second < 3600; ++second) {
-        counters.advance(54.0);
+TEST(OdometerCounters, AnHourAt54KnotsIs100KmAtAnyFixRate) {
+    for (const std::int64_t ms : {100, 200, 1000, 2000}) {
+        OdometerCounters counters;
+        counters.tripKm = 0.0;
+        counters.totalKm = 12345.6;
+        for (std::int64_t elapsed = 0; elapsed < 3600 * 1000; elapsed += ms) {
+            counters.advance(54.0, ms);
+        }
+        EXPECT_NEAR(counters.tripKm, 100.008, 1e-6) << ms;
+        EXPECT_NEAR(counters.totalKm, 12345.6 + 100.008, 1e-6) << ms;
     }
-    EXPECT_NEAR(counters.tripKm, 100.8, 1e-9);
-    EXPECT_NEAR(counters.totalKm, 12345.6 + 100.8, 1e-9);
 }
 
 TEST(PositionKey, WorkedExamples) {
@@ -222,6 +236,15 @@ TEST(PositionKey, WholeNumberRuleEqualsTheRoundedDecimalRuleOverTheWholeDomain) 
         }
     }
     EXPECT_EQ(mismatches, 0);
+}
+
+TEST(RmcDecoder, StatusActiveOnlyForA) {
+    EXPECT_TRUE(
+        rmcStatusActive(withChecksum("$GPRMC,120000,A,4730.2500,N,01105.8333,E,1,2,010106,,")));
+    EXPECT_TRUE(rmcStatusActive(withChecksum("$GNRMC,120000.00,A,,,,,,,010106,,,D,V")));
+    EXPECT_FALSE(rmcStatusActive(withChecksum("$GPRMC,120000,V,,,,,0.0,0.0,010106,,")));
+    EXPECT_FALSE(rmcStatusActive(withChecksum("$GPRMC,120000,,,,,,,,010106,,")));
+    EXPECT_FALSE(rmcStatusActive("$GPRMC,120000*00"));
 }
 
 } // namespace

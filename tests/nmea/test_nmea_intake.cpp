@@ -2,6 +2,7 @@
 #include "nmea/nmea_intake.h"
 #include "nmea_test_support.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -34,7 +35,8 @@ protected:
 TEST_F(NmeaIntakeTest, GgaThenRmcInOneBlock) {
     intake.feed(kGga + "\r\n" + kRmc + "\r\n");
     const std::vector<std::string> expected = {
-        "odometer trip=0.005 total=0.005",
+        "odometer trip=0.005144 total=0.005144", // the first RMC counts one second
+        "chart",
         "rmc " + kAfterGgaRmc,
         "redraw line=2 RMC " + kAfterGgaRmc,
     };
@@ -47,14 +49,15 @@ TEST_F(NmeaIntakeTest, RmcBeforeAnyGgaHasNoPosition) {
     intake.feed(kRmc + "\r\n");
     const std::string after = "utc=0:0:0 lat=0/0/0 lon=0/0/0 alt=0 speed=18.5 course=90 key=0-0";
     const std::vector<std::string> expected = {
-        "odometer trip=0.005 total=0.005",
+        "odometer trip=0.005144 total=0.005144",
+        "chart",
         "rmc " + after,
         "redraw line=1 RMC " + after,
     };
     EXPECT_EQ(events(), expected);
 }
 
-TEST_F(NmeaIntakeTest, OnlyTheLastHandledLineDecidesTheRedraw) {
+TEST_F(NmeaIntakeTest, AnyFixInTheBlockRedrawsOnceAfterIt) {
     struct Case {
         std::vector<std::string> lines;
         std::vector<std::string> redraws;
@@ -62,12 +65,20 @@ TEST_F(NmeaIntakeTest, OnlyTheLastHandledLineDecidesTheRedraw) {
     };
     const Case cases[] = {
         {{kGga}, {"redraw line=1 GGA " + kAfterGga}, "GGA alone"},
-        {{kGga, kRmc, kGsa}, {}, "GGA, RMC, GSA: decoded, not redrawn"},
-        {{kGga, kRmc, withChecksum("$GNGSA,A,3,,,,,,,,,,,,,2.0,1.9,0.8")},
-         {},
-         "GSA of another talker"},
-        {{kGga, kRmc, kBadRmc}, {}, "last line rejected"},
-        {{kGga, kRmc, withChecksum("$PGRMZ,246,F,3")}, {}, "last line unknown"},
+        {{kGga, kRmc, kGsa}, {"redraw line=2 RMC " + kAfterGgaRmc}, "GGA, RMC, GSA"},
+        {{kGga, kRmc, withChecksum("$GNGSA,A,3,,,,,,,,,,,,,2.0,1.9,0.8"),
+          withChecksum("$GPGSV,1,1,00")},
+         {"redraw line=2 RMC " + kAfterGgaRmc},
+         "a second ending in GSA and GSV"},
+        {{kGga, kRmc, kRmc, kRmc}, {"redraw line=4 RMC " + kAfterGgaRmc}, "three RMC, one redraw"},
+        {{kGga, kRmc, kBadRmc}, {"redraw line=2 RMC " + kAfterGgaRmc}, "last line rejected"},
+        {{kGga, kRmc, withChecksum("$PGRMZ,246,F,3")},
+         {"redraw line=2 RMC " + kAfterGgaRmc},
+         "last line unknown"},
+        {{kRmc, kGga, kGsa},
+         {"redraw line=2 GGA utc=12:0:0 lat=47/30/15 lon=11/5/50 alt=512.3 speed=18.5 course=90 "
+          "key=0-0"},
+         "the last fix sentence names the redraw"},
         {{kGsa, kGga}, {"redraw line=2 GGA " + kAfterGga}, "fix after GSA"},
         {{kGga, "", "ab", "$GPG"},
          {"redraw line=1 GGA " + kAfterGga},
@@ -86,25 +97,94 @@ TEST_F(NmeaIntakeTest, OnlyTheLastHandledLineDecidesTheRedraw) {
         caseIntake.feed(block);
         EXPECT_EQ(caseHooks.withPrefix("redraw"), c.redraws) << c.legend;
     }
-    // The values of a fix that was not redrawn stay for the next redraw.
+    // A block without a fix sentence does not redraw; the values stay for the next redraw.
     intake.feed(kGga + "\r\n" + kRmc + "\r\n" + kGsa + "\r\n");
+    intake.feed(kGsa + "\r\n" + withChecksum("$GPGSV,1,1,00") + "\r\n");
     intake.feed(kGsa + "\r\n" +
                 withChecksum("$GPGGA,120000,4730.2500,N,01105.8333,E,1,07,1.2,"
                              "512.3,M,47.0,M,,") +
-                "\r\n");
+                "\r\n" + kGsa + "\r\n");
     EXPECT_EQ(hooks.withPrefix("redraw"),
-              std::vector<std::string>{"redraw line=5 GGA " + kAfterGgaRmc});
+              (std::vector<std::string>{"redraw line=2 RMC " + kAfterGgaRmc,
+                                        "redraw line=7 GGA " + kAfterGgaRmc}));
 }
 
-TEST_F(NmeaIntakeTest, ThreeRmcInOneBlockAdvanceThreeTimesAndRedrawOnce) {
-    intake.feed(kGga + "\r\n" + kRmc + "\r\n" + kRmc + "\r\n" + kRmc + "\r\n");
-    const std::vector<std::string> expected = {
-        "odometer trip=0.005 total=0.005",   "rmc " + kAfterGgaRmc,
-        "odometer trip=0.01 total=0.01",     "rmc " + kAfterGgaRmc,
-        "odometer trip=0.015 total=0.015",   "rmc " + kAfterGgaRmc,
-        "redraw line=4 RMC " + kAfterGgaRmc,
+// An RMC with the given time field and speed in knots.
+std::string rmcAt(const std::string& time, const std::string& knots) {
+    return withChecksum("$GPRMC," + time + ",A,4730.2500,N,01105.8333,E," + knots +
+                        ",90.0,010106,,");
+}
+
+TEST_F(NmeaIntakeTest, OdometerCountsTheFixTimeAndTheChartEachSecond) {
+    struct Case {
+        const char* legend;
+        std::vector<std::string> rmcs;
+        long long tripMm;
+        std::size_t chartSamples;
     };
-    EXPECT_EQ(events(), expected);
+    const Case cases[] = {
+        {"1 Hz",
+         {rmcAt("120000", "10.0"), rmcAt("120001", "10.0"), rmcAt("120002", "10.0")},
+         15432,
+         3},
+        {"every 2 s (4800 baud Garmin)",
+         {rmcAt("120000", "10.0"), rmcAt("120002", "10.0"), rmcAt("120004", "10.0")},
+         25722,
+         3},
+        {"10 Hz",
+         {rmcAt("120000.0", "10.0"), rmcAt("120000.1", "10.0"), rmcAt("120000.2", "10.0"),
+          rmcAt("120000.9", "10.0"), rmcAt("120001.0", "10.0")},
+         10287,
+         2},
+        {"GPRMC and GARMC of one second",
+         {rmcAt("120000", "10.0"), rmcAt("120000", "10.0"), rmcAt("120001", "10.0"),
+          rmcAt("120001", "10.0")},
+         10288,
+         2},
+        {"a void RMC without speed still moves the time on",
+         {rmcAt("120000", "10.0"), withChecksum("$GPRMC,120001,V,,,,,,,010106,,"),
+          rmcAt("120002", "10.0")},
+         10288,
+         3},
+        {"absurd and negative speeds count nothing",
+         {rmcAt("120000", "1000.5"), rmcAt("120001", "-3"), rmcAt("120002", "1E3")},
+         0,
+         3},
+        {"unreadable times count one second and sample each",
+         {rmcAt("", "10.0"), rmcAt("12", "10.0"), rmcAt("", "10.0")},
+         15432,
+         3},
+        {"a gap over 5 s counts one second",
+         {rmcAt("120000", "10.0"), rmcAt("120010", "10.0")},
+         10288,
+         2},
+    };
+    for (const Case& c : cases) {
+        NavState caseNav;
+        OdometerCounters caseCounters;
+        RecordingHooks caseHooks;
+        NmeaIntake caseIntake(caseNav, caseCounters, caseHooks);
+        for (const std::string& rmc : c.rmcs) {
+            caseIntake.feed(rmc + "\r\n");
+        }
+        EXPECT_EQ(std::llround(caseCounters.tripKm * 1e6), c.tripMm) << c.legend;
+        EXPECT_EQ(caseCounters.totalKm, caseCounters.tripKm) << c.legend;
+        EXPECT_EQ(caseHooks.withPrefix("chart").size(), c.chartSamples) << c.legend;
+        EXPECT_EQ(caseHooks.withPrefix("rmc").size(), c.rmcs.size()) << c.legend;
+    }
+}
+
+TEST_F(NmeaIntakeTest, AbsurdSpeedShowsZeroAndCountsNothing) {
+    intake.feed(kGga + "\r\n" + kRmc + "\r\n");
+    ASSERT_EQ(nav.speedKmh, 18.5);
+    const double tripKm = counters.tripKm;
+    intake.feed(rmcAt("120001", "1000.001") + "\r\n");
+    EXPECT_EQ(nav.speedKmh, 0.0);
+    EXPECT_EQ(counters.tripKm, tripKm);
+    EXPECT_EQ(hooks.withPrefix("odometer").size(), 1u);
+    intake.feed(rmcAt("120002", "1000") + "\r\n"); // the fastest speed that counts
+    EXPECT_EQ(nav.speedKmh, 1852.0);
+    EXPECT_EQ(hooks.withPrefix("odometer").size(), 2u);
 }
 
 TEST_F(NmeaIntakeTest, RmcWithoutSpeedLeavesTheCountersAlone) {
@@ -113,7 +193,8 @@ TEST_F(NmeaIntakeTest, RmcWithoutSpeedLeavesTheCountersAlone) {
     intake.feed(kGga + "\r\n" + withChecksum("$GPRMC,120001,V,,,,,,,010106,,") + "\r\n");
     const std::string after =
         "utc=12:0:0 lat=47/30/15 lon=11/5/50 alt=512.3 speed=0 course=0 key=475025-110917";
-    const std::vector<std::string> expected = {"rmc " + after, "redraw line=2 RMC " + after};
+    const std::vector<std::string> expected = {"chart", "rmc " + after,
+                                               "redraw line=2 RMC " + after};
     EXPECT_EQ(events(), expected);
     EXPECT_EQ(counters.tripKm, 1.5);
     EXPECT_EQ(counters.totalKm, 99.5);
@@ -124,8 +205,13 @@ TEST_F(NmeaIntakeTest, LogShowsEveryLineBeforeItsCheckAndEachRejection) {
     const std::string lowerCase = "$GPRMC,120000,a,4730.2500,N,01105.8333,E,10.0,90.0,010106,,*19";
     intake.feed(kGga + "\r\n" + kBadRmc + "\r\n" + lowerCase + "\r\nab\r\n" + kGsa + "\r\n");
     const std::vector<std::string> expected = {
-        "log " + kGga,      "log " + kBadRmc,         "log Checksummenfehler!",
-        "log " + lowerCase, "log Checksummenfehler!", "log " + kGsa,
+        "log " + kGga,
+        "log " + kBadRmc,
+        "log Checksummenfehler!",
+        "log " + lowerCase,
+        "log Checksummenfehler!",
+        "log " + kGsa,
+        "redraw line=1 GGA " + kAfterGga,
     };
     EXPECT_EQ(events(), expected);
     EXPECT_EQ(nav.altitudeM, 512.3);
@@ -159,16 +245,17 @@ TEST_F(NmeaIntakeTest, SatelliteTalkersOtherThanGpsAreDecoded) {
     EXPECT_TRUE(hooks.events.empty());
 }
 
-TEST_F(NmeaIntakeTest, LinesMayEndInLfAlone) {
+TEST_F(NmeaIntakeTest, LinesMayEndInLfAloneOrInSeveralCrs) {
     hooks.logging = true;
     intake.feed(kGga + "\n" + kRmc + "\n" + kGsa + "\r\r\n");
     const std::vector<std::string> expected = {
         "log " + kGga,
         "log " + kRmc,
-        "odometer trip=0.005 total=0.005",
+        "odometer trip=0.005144 total=0.005144",
+        "chart",
         "rmc " + kAfterGgaRmc,
-        "log " + kGsa + "\r", // only one CR belongs to the line end
-        "log Checksummenfehler!",
+        "log " + kGsa, // every CR before the LF belongs to the line end
+        "redraw line=2 RMC " + kAfterGgaRmc,
     };
     EXPECT_EQ(events(), expected);
     EXPECT_EQ(intake.linesSeen(), 3);
@@ -181,6 +268,7 @@ TEST_F(NmeaIntakeTest, ShortLinesAreRemovedWithoutHoldingUpTheRest) {
         "log " + kGga,
         "log $GPGG", // five characters are enough to be checked
         "log Checksummenfehler!",
+        "redraw line=7 GGA " + kAfterGga,
     };
     EXPECT_EQ(events(), expected);
     EXPECT_EQ(nav.altitudeM, 512.3);
@@ -292,7 +380,7 @@ std::vector<std::string> outcome(const std::vector<std::string>& blocks) {
 TEST(NmeaIntakeChunking, SplittingTheStreamAnywhereChangesNothing) {
     const std::string stream = mixedStream();
     const std::vector<std::string> whole = outcome({stream});
-    ASSERT_EQ(whole.size(), 21u) << ::testing::PrintToString(whole);
+    ASSERT_EQ(whole.size(), 24u) << ::testing::PrintToString(whole);
     for (std::size_t cut = 0; cut <= stream.size(); ++cut) {
         ASSERT_EQ(outcome({stream.substr(0, cut), stream.substr(cut)}), whole) << "cut at " << cut;
     }

@@ -1,10 +1,17 @@
 // Real receiver recordings (tests/data/nmea, origins in its README): every file decodes,
-// hand-checked sentences give exactly the values worked out from their text, and two small
-// streams replay against checked-in expected hook calls.
+// hand-checked sentences give exactly the values worked out from their text, two small
+// streams replay against checked-in expected hook calls, receivers that hand over a second at
+// once redraw every second, and the odometer follows the track at any fix rate.
+#include "nmea/nmea_field.h"
 #include "nmea/nmea_intake.h"
+#include "nmea/sentence_check.h"
+#include "nmea/sentence_type.h"
+#include "nmea/speed_units.h"
 #include "nmea_test_support.h"
+#include "serial/replay_bursts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +19,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rovan {
@@ -92,18 +100,16 @@ TEST(Recordings, EveryFileDecodesTheSameInBlocksAsWhole) {
 }
 
 TEST(Recordings, FixesFromEveryReceiverThatSendsThem) {
-    // Receivers whose GGA/RMC come from a satellite talker produce fixes. Two do not: the
-    // Humminbird sends them from its "IN" (integrated navigation) talker, and the Telit
-    // PLS83-W recording ends its lines in CR CR LF, so one CR stays in every line and fails
-    // the character test.
+    // Receivers whose GGA/RMC come from a satellite talker produce fixes, the Telit PLS83-W
+    // with its CR CR LF line ends included. The Humminbird does not: it sends them from its
+    // "IN" (integrated navigation) talker.
     for (const auto& file : recordings()) {
         SCOPED_TRACE(file.filename().string());
         Replay run;
         replay(run, readFile(file), kBlockSize);
         const bool fixes =
             !run.hooks.withPrefix("rmc").empty() || !run.hooks.withPrefix("redraw").empty();
-        EXPECT_EQ(fixes, file.filename() != "humminbird-M37.nmea" &&
-                             file.filename() != "telit-pls83-w.nmea");
+        EXPECT_EQ(fixes, file.filename() != "humminbird-M37.nmea");
     }
 }
 
@@ -176,7 +182,7 @@ TEST(Recordings, LinesTheCheckRejects) {
         Replay run;
         run.hooks.logging = true;
         replay(run, through, through.size());
-        const auto& events = run.hooks.events;
+        const auto events = withoutRedraws(run.hooks.events);
         ASSERT_GE(events.size(), 2u);
         EXPECT_EQ(events[events.size() - 2], "log " + cut);
         EXPECT_EQ(events.back(), "log Checksummenfehler!");
@@ -225,6 +231,111 @@ TEST(Recordings, CapturedStreamsGiveTheCheckedInHookCalls) {
         }
         EXPECT_EQ(withoutComments(expected), actual);
     }
+}
+
+bool isFixSentence(std::string_view line) {
+    return isAcceptedSentence(line) && sentenceType(line) != SentenceType::Other;
+}
+
+TEST(Recordings, ReceiversThatHandOverASecondAtOnceRedrawEverySecondWithAFix) {
+    // Each second's sentences arrive as one block, as from any USB receiver; most of these
+    // end their second with GSA or GSV.
+    struct Case {
+        const char* file;
+        long secondsWithAFix;
+    };
+    const Case cases[] = {
+        {"skytraq.nmea", 17},     {"quectel-L70.nmea", 16}, {"garmin-geko201.nmea", 18},
+        {"foretrex-201.nmea", 7}, {"ch-4711.nmea", 14},     {"haicom-305N.nmea", 74},
+        {"mtk-3301.nmea", 11},    {"bu353s4.nmea", 25},     {"ublox-neo-m9n-nmea.nmea", 61},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string text = readFile(kDataDir / c.file);
+        NavState nav;
+        OdometerCounters counters;
+        RecordingHooks hooks;
+        NmeaIntake intake(nav, counters, hooks);
+        long secondsWithAFix = 0;
+        for (const std::string_view burst : splitIntoBursts(text)) {
+            intake.feed(burst);
+            std::istringstream lines{std::string(burst)};
+            bool fix = false;
+            for (std::string line; std::getline(lines, line);) {
+                line.erase(line.find_last_not_of('\r') + 1);
+                fix = fix || isFixSentence(line);
+            }
+            secondsWithAFix += fix ? 1 : 0;
+        }
+        EXPECT_EQ(secondsWithAFix, c.secondsWithAFix);
+        EXPECT_EQ(static_cast<long>(hooks.withPrefix("redraw").size()), secondsWithAFix);
+    }
+}
+
+// The positions of the accepted RMC sentences marked valid, in decimal degrees.
+std::vector<std::pair<double, double>> validRmcPositions(const std::string& text) {
+    std::vector<std::pair<double, double>> positions;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        line.erase(line.find_last_not_of('\r') + 1);
+        if (!isAcceptedSentence(line) || sentenceType(line) != SentenceType::Rmc)
+            continue;
+        std::vector<std::string> f;
+        std::istringstream fields(line);
+        for (std::string piece; std::getline(fields, piece, ',');)
+            f.push_back(piece);
+        if (f.size() < 7 || f[2] != "A" || f[3].size() < 4 || f[5].size() < 5)
+            continue;
+        const double lat = std::stod(f[3].substr(0, 2)) + std::stod(f[3].substr(2)) / 60.0;
+        const double lon = std::stod(f[5].substr(0, 3)) + std::stod(f[5].substr(3)) / 60.0;
+        positions.emplace_back(f[4] == "S" ? -lat : lat, f[6] == "W" ? -lon : lon);
+    }
+    return positions;
+}
+
+// Sum of the great-circle distances (haversine, mean earth radius) between consecutive
+// positions, in km.
+double trackLengthKm(const std::vector<std::pair<double, double>>& positions) {
+    constexpr double kRadians = 3.14159265358979323846 / 180.0;
+    double km = 0.0;
+    for (std::size_t i = 1; i < positions.size(); ++i) {
+        const auto [lat1, lon1] = positions[i - 1];
+        const auto [lat2, lon2] = positions[i];
+        const double a = std::pow(std::sin((lat2 - lat1) * kRadians / 2), 2) +
+                         std::cos(lat1 * kRadians) * std::cos(lat2 * kRadians) *
+                             std::pow(std::sin((lon2 - lon1) * kRadians / 2), 2);
+        km += 2.0 * 6371.0088 * std::asin(std::sqrt(a));
+    }
+    return km;
+}
+
+TEST(Recordings, OdometerFollowsTheTrackOfAThreeHourDrive) {
+    const std::string text = readFile(kDataDir / "genivi-20100403-z205-switzerland.nmea");
+    Replay run;
+    replay(run, text, kBlockSize);
+    const double trackKm = trackLengthKm(validRmcPositions(text));
+    ASSERT_GT(trackKm, 200.0);
+    EXPECT_NEAR(run.counters.totalKm, trackKm, 0.015 * trackKm);
+    std::printf("odometer %.3f km, track %.3f km\n", run.counters.totalKm, trackKm);
+}
+
+TEST(Recordings, TenFixesASecondCountTheirFixTimeOnce) {
+    // nmea-rtk.nmea: RMC every 0.1 s (GP and GN talkers in turn) in two runs ten minutes
+    // apart; the first RMC of each run counts one second.
+    const std::string text = readFile(kDataDir / "nmea-rtk.nmea");
+    Replay run;
+    replay(run, text, kBlockSize);
+    double tenthsKm = 0.0; // every RMC's speed over a tenth of a second
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        line.erase(line.find_last_not_of('\r') + 1);
+        if (isAcceptedSentence(line) && sentenceType(line) == SentenceType::Rmc)
+            tenthsKm += std::stod(std::string(GetNmeaField(8, line))) * kMetresPerSecondPerKnot *
+                        0.1 / 1000;
+    }
+    EXPECT_NEAR(run.counters.totalKm, tenthsKm, 0.0005);
+    // One chart sample for each second the runs cover.
+    EXPECT_EQ(run.hooks.withPrefix("chart").size(), 14u);
 }
 
 } // namespace

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace rovan {
+
+// What the receiver link is doing, as the driver needs to know it.
+enum class LinkState {
+    Waiting,    // opening, or open for less than the silence time without news
+    Unopenable, // the device or service cannot be opened; reason() says why
+    Silent,     // open, but no byte for kSilentMs
+    NoFix,      // bytes arrive, but no accepted RMC with status "A" for kNoFixMs
+    Fix,        // an accepted RMC with status "A" within kNoFixMs
+};
+
+// The link's health from what happens to it: open attempts and their outcome, the arrival
+// of bytes and the decoded RMC sentences. Times are milliseconds of one monotonic clock,
+// passed in by the caller. Each input gives true when the state changed; update() moves the
+// state on as time passes, and nextChangeAt() says when that can next happen.
+class LinkHealth {
+public:
+    static constexpr int64_t kSilentMs = 5000;
+    static constexpr int64_t kNoFixMs = 3000;
+
+    // An open attempt begins (a new port was chosen, or the program starts).
+    bool opening();
+    // The attempt failed (or the open device went away and could not be opened again).
+    bool openFailed(const QString& reason);
+    // The device is open; the silence time runs from here.
+    bool opened(int64_t now);
+    bool bytesArrived(int64_t now);
+    // An accepted RMC sentence; `active` when its status is "A".
+    bool rmcSeen(bool active, int64_t now);
+    // The state at `now`.
+    bool update(int64_t now);
+
+    LinkState state() const { return state_; }
+    // Why the link is unopenable (empty otherwise).
+    const QString& reason() const { return reason_; }
+    // True once the link has had a fix: from then on the face keeps its values.
+    bool hadFix() const { return hadFix_; }
+    // The next moment after `now` at which update() may change the state; empty while only
+    // an input can change it.
+    std::optional<int64_t> nextChangeAt(int64_t now) const;
+
+private:
+    LinkState evaluate(int64_t now) const;
+    bool settle(int64_t now);
+
+    LinkState state_ = LinkState::Waiting;
+    QString reason_;
+    bool open_ = false;
+    bool hadFix_ = false;
+    int64_t openedAt_ = 0;
+    std::optional<int64_t> lastByte_;
+    std::optional<int64_t> lastFix_;
+};
+
+// The text the face shows for `state` before the first fix (two lines where it is long);
+// empty for a fix. `device` is the port name.
+QString healthLabelText(LinkState state, const QString& device, const QString& reason);
+// One line for standard error about the state.
+QString healthLogLine(LinkState state, const QString& device, const QString& reason);
+
+} // namespace rovan
