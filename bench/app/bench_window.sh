@@ -21,7 +21,7 @@
 # Usage: bench/app/bench_window.sh [BUILD_DIR]   (default: build-bench; a Release build)
 #        PARTS="startup replay usb 4800 memory bare" (the default) picks the parts to run;
 #        CPU_SECONDS=10 ROUNDS=1 WARMUP_SECONDS=3 makes a short trial.
-# Skipped when Xvfb is not installed. Takes about twelve minutes.
+# Skipped when Xvfb is not installed. Takes about fifteen minutes.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build-bench}
