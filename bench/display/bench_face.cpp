@@ -6,6 +6,7 @@
 // face_instructions.sh to count their instructions under callgrind.
 #include "bare_dial.h"
 #include "display/instrument_face.h"
+#include "offscreen_benchmark_main.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -185,16 +186,13 @@ void drawForCounting(int count) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Fonts need a GUI application; no screen is needed.
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--instructions") == 0) {
+        // Counting: the same offscreen application, without the benchmark library.
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        int qtArgc = 1;
+        QGuiApplication app(qtArgc, argv);
         drawForCounting(std::atoi(argv[2]));
         return 0;
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks(argc, argv);
 }

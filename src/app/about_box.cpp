@@ -63,10 +63,10 @@ QRegion infoBoxShape() {
     return shape;
 }
 
-TInfoBox::TInfoBox(const QString& dataDirectory, QWidget* parent)
+TInfoBox::TInfoBox(const QString& fontDirectory, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowDoesNotAcceptFocus),
-      font_(dataDirectory) {
+      font_(fontDirectory) {
     // Appears over the window in use without taking its focus; its going never ends the program.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_QuitOnClose, false);

@@ -28,8 +28,8 @@ class TInfoBox : public QWidget {
     Q_OBJECT
 
 public:
-    // FormCreate: hidden and fully transparent; the font goes to `dataDirectory`.
-    explicit TInfoBox(const QString& dataDirectory, QWidget* parent = nullptr);
+    // FormCreate: hidden and fully transparent; the font file goes to `fontDirectory`.
+    explicit TInfoBox(const QString& fontDirectory, QWidget* parent = nullptr);
     // FormDestroy.
     ~TInfoBox() override;
 

@@ -5,8 +5,8 @@
 namespace rovan {
 
 // The about box's display font, carried inside the program. For the run it is written as
-// "omk-font.ttf" into the data folder and registered with the running program only; nothing
-// is installed system-wide. The destructor unregisters it and removes the file.
+// "omk-font.ttf" into a folder of its own (a temporary one) and registered with the running program
+// only; nothing is installed system-wide. The destructor unregisters it and removes the file.
 //
 // When the file cannot be written or registered, installed() is false and the box falls back
 // to the platform's substitute font; nothing is reported.

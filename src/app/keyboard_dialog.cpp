@@ -131,7 +131,12 @@ QString TDlgTast::text() const {
 void TDlgTast::Taste(int key) {
     Timer1->stop();
     Timer1->setInterval(keyboardCommitDelayMs);
+    const QString before = model_.text();
     model_.tap(key);
+    // A tap on another key has committed the character pending on the previous one.
+    if (model_.text() != before) {
+        showText();
+    }
     showPreview();
     Timer1->start();
 }

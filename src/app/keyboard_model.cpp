@@ -48,6 +48,11 @@ void KeyboardModel::tap(int key) {
     if (!validKey(key)) {
         return;
     }
+    // A tap on another key takes the pending character as the timer would have, so
+    // typing at normal speed loses nothing.
+    if (hasPending() && key != pendingKey_) {
+        commit();
+    }
     std::uint8_t& count = tapCount_[key - 1];
     count = count < keyChars(key).size() ? static_cast<std::uint8_t>(count + 1) : 1;
     pendingKey_ = key;

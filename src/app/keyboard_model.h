@@ -36,9 +36,9 @@ public:
     // ("2\nabc", "7\npqrs"); key 1 shows just "1".
     static QString buttonCaption(int key);
 
-    // One tap on key 1 to 12: advances that key's counter (wrapping after the label
-    // character) and makes its character the pending one, replacing any other pending
-    // character. Other indices are ignored.
+    // One tap on key 1 to 12: a character pending on another key is committed first (as
+    // the timer would); then the key's counter advances (wrapping after the label
+    // character) and its character becomes the pending one. Other indices are ignored.
     void tap(int key);
 
     // Adds the pending character to the text ("_" adds a space), resets every tap

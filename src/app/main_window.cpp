@@ -2,6 +2,7 @@
 
 #include "app/about_box.h"
 #include "app/altitude_gauge.h"
+#include "app/box_text.h"
 #include "app/face_paint_box.h"
 #include "app/odometer_dialog.h"
 #include "app/screen_placement.h"
@@ -32,6 +33,7 @@
 #include <QRegion>
 #include <QScreen>
 #include <QWindow>
+#include <cstdio>
 
 namespace rovan {
 
@@ -87,8 +89,7 @@ bool ErrorRun::failed(const QString& message) {
 TForm1::TForm1(MainWindowSetup setup, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool),
       setup_(std::move(setup)), store_(makeStore(setup_.configFile)),
-      dataDir_(resolveDataDirectory(setup_.dataDir, QCoreApplication::applicationDirPath(),
-                                    fallbackDataDirectory())),
+      dataDir_(resolveDataDirectory(setup_.dataDir, fallbackDataDirectory())),
       intake_(nav_, counters_, *this), decimalSeparator_(systemDecimalSeparator()),
       mmOrte_(QDir(dataDir_.path).filePath(kPlacesFile)),
       mmPlay_(QDir(dataDir_.path).filePath(kPlaylistFile)), MediaPlayer1_(setup_.media),
@@ -148,6 +149,10 @@ void TForm1::buildControls() {
     Timer3_.setObjectName(QStringLiteral("Timer3"));
     Timer3_.setInterval(kBeepMs);
     connect(&Timer3_, &QTimer::timeout, this, &TForm1::Timer3Timer);
+    settingsSaveTimer_.setSingleShot(true);
+    settingsSaveTimer_.setInterval(setup_.settingsSaveIntervalMs);
+    connect(&settingsSaveTimer_, &QTimer::timeout, this, &TForm1::writeSettingsInBackground);
+    settingsWriter_.setMaxThreadCount(1);
 }
 
 void TForm1::buildPopupMenu() {
@@ -241,8 +246,11 @@ void TForm1::FormCreate() {
     windowHandle()->setMask(
         QRegion(QRect(QPoint(1, 1), QPoint(kWindowSize - 1, kWindowSize - 1)), QRegion::Ellipse));
 
-    // 6., 7. Both settings blocks, each all or nothing.
-    applySettings(store_.load());
+    // 6., 7. Both settings blocks, each all or nothing, and the total on its own.
+    QString settingsProblem;
+    applySettings(store_.load(&settingsProblem));
+    if (!settingsProblem.isEmpty())
+        startupProblems_.append(settingsProblem);
 
     // 8. The volume of the last media file.
     mediaDrive_ = mediaDriveOf(playlist_.lastMediaFile());
@@ -317,6 +325,7 @@ void TForm1::applySettings(const Settings& settings) {
     // The ring shows from the start as its check mark says; redraws keep it so.
     Gauge1_->setVisible(settings.altitudeRing);
     storedTotalKm_ = settings.storedTotalKm;
+    scheduledTotalKm_ = settings.storedTotalKm;
     playlist_.setLastMediaFile(settings.lastMediaFile);
     playlist_.setLoopPlaylist(settings.loopPlaylist);
     playlist_.setResumePosition(settings.resumePosition);
@@ -333,7 +342,8 @@ Settings TForm1::settingsToStore() const {
     s.rotatingCompass = Drehen1_->isChecked();
     s.comPort = portNameToStore();
     s.storedTotalKm = counters_.totalKm;
-    s.lastMediaFile = playlist_.lastMediaFile();
+    // As the close stores it: the drive when no file has played yet.
+    s.lastMediaFile = playlist_.lastMediaFile().isEmpty() ? mediaDrive_ : playlist_.lastMediaFile();
     s.loopPlaylist = playlist_.loopPlaylist();
     s.resumePosition = playlist_.resumePosition();
     s.tempoLimit = tempoLimit_;
@@ -417,10 +427,23 @@ void TForm1::logLine(std::string_view line) {
         log_->appendLine(line);
 }
 
-void TForm1::odometerAdvanced(const OdometerCounters& /*counters*/) {
+void TForm1::odometerAdvanced(const OdometerCounters& counters) {
     // Both figures, whether the dialog is visible or not; its reduced box follows the trip.
     if (odometer_ != nullptr)
         odometer_->showCounters();
+    // A changed total is written within the interval (a power cut loses at most that much).
+    if (counters.totalKm != scheduledTotalKm_ && !settingsSaveTimer_.isActive())
+        settingsSaveTimer_.start();
+}
+
+void TForm1::writeSettingsInBackground() {
+    const Settings snapshot = settingsToStore();
+    scheduledTotalKm_ = snapshot.storedTotalKm;
+    settingsWriter_.start([store = store_, snapshot] {
+        const IoResult written = store.save(snapshot);
+        if (!written.ok)
+            std::fprintf(stderr, "rovan: %s\n", written.message.toLocal8Bit().constData());
+    });
 }
 
 void TForm1::chartSample(const NavState& nav) {
@@ -609,6 +632,19 @@ void TForm1::Beenden1Click() {
     close();
 }
 
+void TForm1::writeSettingsBeforeExit() {
+    settingsWriter_.waitForDone();
+    const IoResult written = store_.save(settingsToStore());
+    if (!written.ok)
+        std::fprintf(stderr, "rovan: %s\n", written.message.toLocal8Bit().constData());
+}
+
+void TForm1::closeOnSignal() {
+    closingOnSignal_ = true;
+    if (!close())
+        closingOnSignal_ = false;
+}
+
 void TForm1::refreshPortMenu() {
     const QList<QAction*> items = Comport_->actions();
     for (QAction* item : items) {
@@ -673,9 +709,17 @@ bool TForm1::FormClose() {
     link_->setActive(false);
     if (playlist_.lastMediaFile().isEmpty())
         playlist_.setLastMediaFile(mediaDrive_);
+    // A write of the drive still running finishes first, so the close's write comes last.
+    settingsSaveTimer_.stop();
+    settingsWriter_.waitForDone();
     const IoResult written = store_.save(settingsToStore());
     if (written.ok)
         return true;
+    if (closingOnSignal_) {
+        std::fprintf(stderr, "rovan: %s\n", written.message.toLocal8Bit().constData());
+        exitCode_ = 1;
+        return true;
+    }
     showError(written.message);
     // The window stays open; it keeps receiving, so it keeps showing the drive.
     link_->setActive(wasActive);
@@ -693,17 +737,20 @@ void TForm1::showFailure(ErrorRun& run, const QString& text) {
 }
 
 QMessageBox* TForm1::showError(const QString& text) {
-    auto* box = new QMessageBox(QMessageBox::Critical, windowTitle(), text, QMessageBox::Ok, this);
+    auto* box =
+        new QMessageBox(QMessageBox::Critical, windowTitle(), boxText(text), QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("ErrorBox"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowFlag(Qt::WindowStaysOnTopHint);
     box->setWindowModality(Qt::ApplicationModal);
     box->show();
-    // Centred on the screen rather than over the small instrument in its corner.
+    // Centred on the screen rather than over the small instrument in its corner, and
+    // wholly on it.
     if (const QScreen* s = screen()) {
+        const QRect area = s->availableGeometry();
         QRect frame = box->frameGeometry();
-        frame.moveCenter(s->availableGeometry().center());
-        box->move(frame.topLeft());
+        frame.moveCenter(area.center());
+        box->move(keepInside(frame.topLeft(), frame.size(), area));
     }
     return box;
 }

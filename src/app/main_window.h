@@ -17,6 +17,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -46,8 +47,8 @@ class TSerialPort;
 struct MainWindowSetup {
     // Settings file (--config); empty: the user's ~/.config/Quendel/rovan.ini.
     QString configFile;
-    // Folder of "orte.rvn" and "liste.txt" (--data-dir); empty: the program's folder when
-    // files can be created there, else ~/.local/share/Quendel/rovan.
+    // Folder of "orte.rvn" and "liste.txt" (--data-dir); empty: the user's data folder,
+    // $XDG_DATA_HOME/Quendel/rovan (by default ~/.local/share/Quendel/rovan).
     QString dataDir;
     // A receiver to open instead of the stored port (--port, or the pseudo-terminal of
     // --replay and --demo). The stored port name is then written back unchanged, unless
@@ -64,6 +65,9 @@ struct MainWindowSetup {
     bool recordOverride = false;
     // The speed warning's beep; empty: the system's event sound (SystemBeeper).
     std::unique_ptr<Beeper> beeper;
+    // While the total changes, the settings are written this long after the first change
+    // since the last write (so at most this often, and never more than this behind).
+    int settingsSaveIntervalMs = 60000;
 };
 
 // Error boxes of one source that may fail over and over (a list file that cannot be
@@ -217,6 +221,15 @@ public:
     // The link's health changed: the waiting text before the first fix, the grey face after.
     void linkHealthChanged();
     void Beenden1Click();
+    // SIGTERM, SIGINT, SIGHUP: closes as "&Beenden" does, except that a failed settings
+    // write is reported on standard error and ends the program too (exitCode() 1): nobody
+    // may be there to answer an error box.
+    void closeOnSignal();
+    // The program's exit status once the window has closed.
+    int exitCode() const { return exitCode_; }
+    // The program ends without a close (Qt calls exit() when the connection to the display
+    // server breaks): the settings are written as at close, a failure on standard error.
+    void writeSettingsBeforeExit();
     // Rebuilds the device items of the "Comport" menu (before it opens).
     void refreshPortMenu();
 
@@ -250,6 +263,8 @@ private:
     void loadLists();
     void applySettings(const Settings& settings);
     Settings settingsToStore() const;
+    // The settings written on the writer thread, so that a slow disk never holds up a fix.
+    void writeSettingsInBackground();
     void checkPortItem();
     // The second press of a double click: the touch menu, modal, with the position key and
     // course of this moment; then the window its button leads to.
@@ -326,6 +341,14 @@ private:
     QAction* Beenden1_ = nullptr;
     QTimer Timer1_;
     QTimer Timer3_;
+
+    // Writes of the settings while driving: started by the first change of the total after
+    // a write, run one at a time on their own thread (the close waits for a running one).
+    QTimer settingsSaveTimer_;
+    double scheduledTotalKm_ = 0.0;
+    QThreadPool settingsWriter_;
+    bool closingOnSignal_ = false;
+    int exitCode_ = 0;
 };
 
 } // namespace rovan

@@ -21,7 +21,7 @@ ProgramWindows::ProgramWindows(MainWindowSetup setup)
     odometer_ = std::make_unique<TDlgKM>(form_->counters(), form_->storedTotalKm());
     form_->attachOdometer(*odometer_);
 
-    infoBox_ = std::make_unique<TInfoBox>(form_->dataDirectory());
+    infoBox_ = std::make_unique<TInfoBox>(fontFolder_.path());
     form_->attachInfoBox(*infoBox_);
 
     log_ = std::make_unique<TProtokoll>();

@@ -2,6 +2,8 @@
 
 #include "app/main_window.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <memory>
 
 namespace rovan {
@@ -21,7 +23,7 @@ class TProtokoll;
 //   1. TForm1, the instrument (loads settings and lists, names the port, leaves it off)
 //   2. TfmTest, the tachograph chart
 //   3. TDlgKM, the odometer (copies the stored total)
-//   4. TInfoBox, the about box (writes and registers its font)
+//   4. TInfoBox, the about box (writes its font into a temporary folder and registers it)
 //   5. TProtokoll, the NMEA log
 //   6. TDlgMenu, the touch menu: switches the port on, so GPS data flows from here on
 //   7. TDlgTast, the on-screen keyboard (the menu names saved places on it)
@@ -52,6 +54,8 @@ public:
     TfmTempo& tempo() { return *tempo_; }
 
 private:
+    // The about box's font file lives here for the run (not in the user's data folder).
+    QTemporaryDir fontFolder_{QDir::temp().filePath(QStringLiteral("rovan-font-XXXXXX"))};
     std::unique_ptr<TForm1> form_;
     std::unique_ptr<TfmTest> chart_;
     std::unique_ptr<TDlgKM> odometer_;

@@ -4,18 +4,25 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QLockFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QVariant>
 #include <QtEndian>
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cmath>
-#include <cstring>
+#include <cstdio>
+#include <fcntl.h>
 #include <memory>
 #include <optional>
+#include <stdio.h>
 #include <type_traits>
+#include <unistd.h>
 #include <variant>
 
 namespace rovan {
@@ -39,7 +46,9 @@ template <class T> struct Field {
 };
 using AnyField = std::variant<Field<int>, Field<bool>, Field<double>, Field<QString>>;
 
-enum class Block { Window, Tempo, Baud, Recording };
+// The two blocks read all or nothing, the total, read on its own so that no other value
+// can reset it, and the receiver's baud rate and recording switch, each on its own.
+enum class Block { Window, Tempo, Total, Baud, Recording };
 
 // "Last" of a first start: the multimedia dialog opens in the user's music folder, or in
 // the home folder when there is none.
@@ -64,7 +73,7 @@ const Entry kEntries[] = {
     {"Com", Block::Window, Field<QString>{&Settings::comPort, QStringLiteral("Com5")}},
     {"Hoehenring", Block::Window, Field<bool>{&Settings::altitudeRing, false}},
     {"Kompass", Block::Window, Field<bool>{&Settings::rotatingCompass, true}},
-    {"KmGes", Block::Window, Field<double>{&Settings::storedTotalKm, 0.0}},
+    {"KmGes", Block::Total, Field<double>{&Settings::storedTotalKm, 0.0}},
     {"Last", Block::Window, Field<QString>{&Settings::lastMediaFile, {}, &defaultMediaFolder}},
     {"Endlos", Block::Window, Field<bool>{&Settings::loopPlaylist, false}},
     {"Lastposi", Block::Window, Field<QString>{&Settings::resumePosition, QStringLiteral("0")}},
@@ -98,6 +107,12 @@ std::optional<int> readInt(const QVariant& v) {
 }
 
 std::optional<double> readDouble(const QVariant& v) {
+    if (v.typeId() == QMetaType::QString) {
+        // Written by hand as a decimal text ("1234.5").
+        bool ok = false;
+        const double value = QLocale::c().toDouble(v.toString().trimmed(), &ok);
+        return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+    }
     if (v.typeId() != QMetaType::QByteArray)
         return std::nullopt;
     const QByteArray bytes = v.toByteArray();
@@ -163,26 +178,78 @@ void applyDefaults(Block block, Settings& s) {
     }
 }
 
-void readBlock(const QString& fileName, Block block, Settings& s) {
+// False when a value was missing or unreadable and the block got its defaults.
+bool readBlock(const QString& fileName, Block block, Settings& s) {
     // A fresh access per block, as each block is its own all-or-nothing read.
     QSettings store(fileName, QSettings::IniFormat);
     store.beginGroup(kGroup);
     for (const Entry& e : kEntries) {
         if (e.block == block && !readEntry(store, e, s)) {
             applyDefaults(block, s);
-            return;
+            return false;
         }
     }
+    return true;
 }
+
+QString absolute(const QString& fileName) {
+    return QFileInfo(fileName).absoluteFilePath();
+}
+
+// A file whose total cannot be read is kept as it is, beside it, before the next write
+// replaces it; an earlier copy is not overwritten (it is the older and likely the more
+// valuable one).
+void keepUnreadableFile(const QString& fileName) {
+    const QString copy = fileName + QStringLiteral(".bad");
+    const QByteArray shown = absolute(fileName).toLocal8Bit();
+    if (QFileInfo::exists(copy)) {
+        std::fprintf(stderr,
+                     "rovan: the odometer total in %s cannot be read; it starts at 0 (an "
+                     "earlier copy %s.bad is kept)\n",
+                     shown.constData(), shown.constData());
+    } else if (QFile::copy(fileName, copy)) {
+        std::fprintf(stderr,
+                     "rovan: the odometer total in %s cannot be read; it starts at 0, the file "
+                     "as it was is kept as %s.bad\n",
+                     shown.constData(), shown.constData());
+    } else {
+        std::fprintf(stderr,
+                     "rovan: the odometer total in %s cannot be read; it starts at 0, and the "
+                     "file could not be copied to %s.bad\n",
+                     shown.constData(), shown.constData());
+    }
+}
+
+// Why the settings file cannot be used as one, or empty: anything but a regular file (a
+// folder, a FIFO, a device) would block or fail a read or a write.
+QString notARegularFile(const QString& fileName) {
+    const QFileInfo info(fileName);
+    if (!info.exists() || info.isFile())
+        return {};
+    return info.isDir() ? QStringLiteral("ist ein Ordner")
+                        : QStringLiteral("ist keine gewöhnliche Datei");
+}
+
+// The rename of the new file reaches the disk (the file's bytes already have: QSaveFile
+// syncs them), so that after a power cut the folder names the new file.
+void syncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// How long a write waits for another program that holds the settings lock.
+constexpr int kLockWaitMs = 1000;
 
 } // namespace
 
 Settings defaultSettings() {
     Settings s;
-    applyDefaults(Block::Window, s);
-    applyDefaults(Block::Tempo, s);
-    applyDefaults(Block::Baud, s);
-    applyDefaults(Block::Recording, s);
+    for (const Block block : {Block::Window, Block::Tempo, Block::Total, Block::Baud,
+                              Block::Recording})
+        applyDefaults(block, s);
     return s;
 }
 
@@ -192,10 +259,20 @@ SettingsStore::SettingsStore()
 
 SettingsStore::SettingsStore(QString iniPath) : fileName_(std::move(iniPath)) {}
 
-Settings SettingsStore::load() const {
+Settings SettingsStore::load(QString* problem) const {
+    const QString reason = notARegularFile(fileName_);
+    if (!reason.isEmpty()) {
+        if (problem != nullptr)
+            *problem = QStringLiteral("Die Einstellungsdatei %1 kann nicht gelesen werden: %2. "
+                                      "Es gelten die Voreinstellungen.")
+                           .arg(absolute(fileName_), reason);
+        return defaultSettings();
+    }
     Settings s;
     readBlock(fileName_, Block::Window, s);
     readBlock(fileName_, Block::Tempo, s);
+    if (!readBlock(fileName_, Block::Total, s) && QFileInfo::exists(fileName_))
+        keepUnreadableFile(fileName_);
     readBlock(fileName_, Block::Baud, s);
     readBlock(fileName_, Block::Recording, s);
     if (!isOfferedBaudRate(s.baudRate))
@@ -208,17 +285,63 @@ Settings SettingsStore::load() const {
 }
 
 IoResult SettingsStore::save(const Settings& settings) const {
-    QSettings store(fileName_, QSettings::IniFormat);
-    store.beginGroup(kGroup);
-    for (const Entry& e : kEntries)
-        store.setValue(QLatin1String(e.key), storedValue(e, settings));
-    store.endGroup();
-    store.sync();
-    if (store.status() == QSettings::NoError)
-        return IoResult::success();
-    return IoResult::failure(
-        QStringLiteral("Die Einstellungen konnten nicht in %1 gespeichert werden.")
-            .arg(QFileInfo(fileName_).absoluteFilePath()));
+    // A settings file that is a symbolic link (into a writable partition, say) is written
+    // where the link points; the link stays.
+    const QString real = QFileInfo(fileName_).canonicalFilePath();
+    const QString target = real.isEmpty() ? absolute(fileName_) : real;
+    const auto failure = [&](const QString& reason) {
+        return IoResult::failure(
+            QStringLiteral("Die Einstellungen konnten nicht in %1 gespeichert werden: %2.")
+                .arg(target, reason));
+    };
+    if (const QString reason = notARegularFile(target); !reason.isEmpty())
+        return failure(reason);
+    const QFileInfo info(target);
+    if (info.exists() && !info.isWritable())
+        return failure(QStringLiteral("die Datei ist schreibgeschützt"));
+    if (!QDir().mkpath(info.absolutePath()))
+        return failure(QStringLiteral("der Ordner kann nicht angelegt werden"));
+
+    // The lock that other programs writing this file through QSettings take; waited for
+    // briefly only, so a forgotten or foreign lock can never hold up the close.
+    QLockFile lock(target + QStringLiteral(".lock"));
+    if (!lock.tryLock(kLockWaitMs)) {
+        return failure(lock.error() == QLockFile::LockFailedError
+                           ? QStringLiteral("die Datei ist von einem anderen Programm gesperrt")
+                           : QStringLiteral("im Ordner kann nichts angelegt werden"));
+    }
+
+    // The new file is made beside the old one, holding every value the old one has (other
+    // groups and keys included) with the fourteen on top, then renamed over it: a crash or
+    // power cut leaves either the old or the new file, and a read problem of the old file
+    // (a line Qt could not parse) can never pass for a failure of this write.
+    const QString next = target + QStringLiteral(".new");
+    QFile::remove(next);
+    {
+        QSettings old(target, QSettings::IniFormat);
+        QSettings store(next, QSettings::IniFormat);
+        const QStringList keys = old.allKeys();
+        for (const QString& key : keys)
+            store.setValue(key, old.value(key));
+        store.beginGroup(kGroup);
+        for (const Entry& e : kEntries)
+            store.setValue(QLatin1String(e.key), storedValue(e, settings));
+        store.endGroup();
+        store.sync();
+        if (store.status() != QSettings::NoError) {
+            QFile::remove(next);
+            return failure(QStringLiteral("die Datei kann nicht geschrieben werden"));
+        }
+    }
+    if (info.exists())
+        QFile::setPermissions(next, info.permissions());
+    if (::rename(QFile::encodeName(next).constData(), QFile::encodeName(target).constData()) != 0) {
+        const QString reason = qt_error_string(errno);
+        QFile::remove(next);
+        return failure(reason);
+    }
+    syncFolder(info.absolutePath());
+    return IoResult::success();
 }
 
 } // namespace rovan

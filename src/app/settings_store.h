@@ -10,7 +10,7 @@ namespace rovan {
 // their defaults are listed once, in the table in settings_store.cpp; defaultSettings()
 // gives the values of a first start.
 struct Settings {
-    // First block: read all or nothing.
+    // First block: read all or nothing, except "KmGes", which is read on its own.
     int left = 0;                 // "Left": window left edge, screen pixels
     int top = 0;                  // "Top": window top edge, screen pixels
     int transparencyPercent = 0;  // "Trans": 0 = opaque; kept within 0..70 when read
@@ -38,13 +38,19 @@ inline constexpr int kMaxTransparencyPercent = 70;
 // Longest port name passed on to the serial component.
 inline constexpr int kMaxPortNameLength = 255;
 
-// Reads the settings at start-up and writes them when the window closes: an INI file,
-// group "1.0", by default the user's ~/.config/Quendel/rovan.ini.
+// Reads the settings at start-up and writes them while the total changes and when the
+// window closes: an INI file, group "1.0", by default the user's ~/.config/Quendel/rovan.ini.
 //
-// Each block is read all or nothing: a value that is missing or not of its type (an
-// integer that does not convert, a string that is not a plain string, a "KmGes" that is
-// not exactly 8 bytes holding a finite little-endian double) gives the whole block its
-// defaults. The failure is not reported.
+// The two blocks (the window's values without "KmGes", and "Tempo" with "IsTempo") are each
+// read all or nothing: a value that is missing or not of its type (an integer that does not
+// convert, a string that is not a plain string) gives the whole block its defaults.
+// "KmGes" is read on its own, so no other value can reset the total: 8 bytes holding a
+// finite little-endian double, or a finite decimal text written by hand ("1234.5"). When
+// the file exists but its total cannot be read, the file is copied as it stands to
+// "<file>.bad" (unless such a copy exists) and standard error says so, before any write.
+//
+// A settings file that is not a regular file (a folder, a FIFO) is never opened: reading
+// gives the defaults and a problem text, writing fails.
 class SettingsStore {
 public:
     // The user's settings file.
@@ -52,8 +58,13 @@ public:
     // Another settings file (--config FILE).
     explicit SettingsStore(QString iniPath);
 
-    Settings load() const;
-    // Writes all fourteen values. Fails when the file could not be written.
+    // `problem`, when given, receives a German text for the user when the file exists but
+    // cannot be used as a settings file; it is left alone otherwise.
+    Settings load(QString* problem = nullptr) const;
+    // Writes all fourteen values (keeping any other value of the file) into a new file that
+    // then replaces the old one. Fails, with a German text, only when this write failed;
+    // a lock held by another program is waited for one second at the most. May run on
+    // another thread than load(), but not on two at once.
     IoResult save(const Settings& settings) const;
 
     const QString& fileName() const { return fileName_; }

@@ -11,7 +11,7 @@ namespace rovan {
 
 namespace {
 
-constexpr std::array<int, 2> kSignals = {SIGTERM, SIGINT};
+constexpr std::array<int, 3> kSignals = {SIGTERM, SIGINT, SIGHUP};
 
 // The write end for the signal handler. A handler can reach nothing but process-wide
 // state, so this one descriptor is global; it is set before the handlers are installed

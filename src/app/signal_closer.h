@@ -9,10 +9,10 @@ class QSocketNotifier;
 
 namespace rovan {
 
-// Turns SIGTERM and SIGINT into a call of `onSignal` on the thread that made this object,
-// from its event loop: the signal handler only writes one byte into a socket pair, whose
-// other end a QSocketNotifier watches (nothing else is safe inside a signal handler). The
-// program closes its main window there, exactly as "&Beenden" does.
+// Turns SIGTERM, SIGINT and SIGHUP (the session hanging up) into a call of `onSignal` on the thread
+// that made this object, from its event loop: the signal handler only writes one byte into a socket
+// pair, whose other end a QSocketNotifier watches (nothing else is safe inside a signal handler).
+// The program closes its main window there, exactly as "&Beenden" does.
 //
 // One instance at a time; the previous handlers come back when it is destroyed.
 class SignalCloser : public QObject {
@@ -34,8 +34,8 @@ private:
 
     std::function<void()> onSignal_;
     int fds_[2] = {-1, -1};
-    // The handlers of SIGTERM and SIGINT before this one, restored at destruction.
-    std::array<struct sigaction, 2> previous_{};
+    // The handlers of the three signals before this one, restored at destruction.
+    std::array<struct sigaction, 3> previous_{};
     QSocketNotifier* notifier_ = nullptr;
     bool installed_ = false;
 };

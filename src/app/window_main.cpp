@@ -3,6 +3,7 @@
 #include "app/demo_recording.h"
 #include "app/gps_port.h"
 #include "app/program_windows.h"
+#include "app/settings_store.h"
 #include "app/signal_closer.h"
 #include "serial/replay_feeder.h"
 
@@ -11,11 +12,17 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLockFile>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #ifndef ROVAN_DEMO_DATA_DIR
 #define ROVAN_DEMO_DATA_DIR ""
@@ -51,6 +58,57 @@ int fail(const QString& message) {
     return 1;
 }
 
+// The settings write interval while driving: ROVAN_SAVE_INTERVAL_MS when it is set to a
+// number from 1 to the usual 60000, else that.
+int settingsSaveInterval(int usual) {
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("ROVAN_SAVE_INTERVAL_MS", &ok);
+    return ok && ms >= 1 && ms <= usual ? ms : usual;
+}
+
+// Two copies with one settings file would each write their own total over the other's.
+// The lock lives beside the settings file for the program's life; one left behind by a
+// program that no longer runs (killed, power cut) is taken over. False when another copy
+// holds it; a lock that cannot be made at all (a read-only folder) does not stop the
+// program, whose settings write will report that folder.
+bool lockSettingsFile(QLockFile& lock, const QString& settingsFile) {
+    QDir().mkpath(QFileInfo(settingsFile).absolutePath());
+    lock.setStaleLockTime(0); // held for hours: only a dead owner makes it stale
+    return lock.tryLock(0) || lock.error() != QLockFile::LockFailedError;
+}
+
+// The instrument while it is open. Qt ends the program with exit() when the connection to
+// the X server breaks (the display server ended before the program); the settings are then
+// written from an exit handler, as the close would have written them.
+TForm1* gOpenInstrument = nullptr;
+
+extern "C" void writeSettingsAtExit() {
+    if (TForm1* form = std::exchange(gOpenInstrument, nullptr))
+        form->writeSettingsBeforeExit();
+}
+
+// Clears gOpenInstrument when the window closes or runWindow returns.
+class OpenInstrument {
+public:
+    explicit OpenInstrument(TForm1& form) {
+        static const bool registered = std::atexit(writeSettingsAtExit) == 0;
+        if (registered)
+            gOpenInstrument = &form;
+    }
+    ~OpenInstrument() { gOpenInstrument = nullptr; }
+    OpenInstrument(const OpenInstrument&) = delete;
+    OpenInstrument& operator=(const OpenInstrument&) = delete;
+};
+
+int alreadyRunning() {
+    const QString text = QStringLiteral("ROVAN läuft bereits.");
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QStringLiteral("offscreen") && platform != QStringLiteral("minimal"))
+        QMessageBox::critical(nullptr, QStringLiteral("ROVAN"), text);
+    return 1;
+}
+
 } // namespace
 
 int runWindow(const Options& options, int argc, char** argv) {
@@ -62,7 +120,7 @@ int runWindow(const Options& options, int argc, char** argv) {
     QPointer<TForm1> instrument;
     const SignalCloser closer([&instrument] {
         if (instrument != nullptr)
-            instrument->close();
+            instrument->closeOnSignal();
         else
             QCoreApplication::quit();
     });
@@ -111,12 +169,23 @@ int runWindow(const Options& options, int argc, char** argv) {
         });
     }
 
+    const QString settingsFile =
+        setup.configFile.isEmpty() ? SettingsStore().fileName() : setup.configFile;
+    QLockFile running(settingsFile + QStringLiteral(".running"));
+    if (!lockSettingsFile(running, settingsFile))
+        return alreadyRunning();
+    setup.settingsSaveIntervalMs = settingsSaveInterval(setup.settingsSaveIntervalMs);
+
     ProgramWindows windows(std::move(setup));
     TForm1& form = windows.form();
     // Closing the instrument ends the program at once, whatever else is open. (quit() would
     // first ask every window to close, and the current-position dialog refuses while the
     // car stands on a stored place.)
-    QObject::connect(&form, &TForm1::closed, &app, [] { QCoreApplication::exit(0); });
+    const OpenInstrument open(form);
+    QObject::connect(&form, &TForm1::closed, &app, [&form] {
+        gOpenInstrument = nullptr; // written by the close
+        QCoreApplication::exit(form.exitCode());
+    });
     instrument = &form;
 
     StartupTrace trace;

@@ -15,13 +15,19 @@ namespace rovan {
 //   - --demo [--speed X]: the bundled drive (see demo_recording.h) in a loop, with the
 //     settings file and the data folder in a fresh temporary folder that is removed at
 //     exit, unless --config or --data-dir name others.
-// SIGTERM and SIGINT close the window as "&Beenden" does, settings written.
+// SIGTERM, SIGINT and SIGHUP close the window as "&Beenden" does, settings written; when
+// they cannot be written, standard error says why and the exit status is 1.
+// A second start with the same settings file says "ROVAN läuft bereits." and returns 1.
+//
+// ROVAN_SAVE_INTERVAL_MS in the environment shortens the interval of the settings writes
+// while driving (for tests; 60000 otherwise, the longest accepted).
 //
 // With ROVAN_TRACE_STARTUP set in the environment, the program prints
 // "rovan: window shown at <seconds since the epoch>" to standard error when the window
 // is first painted (for start-up measurements).
 //
-// Returns the program's exit code: 0 after a normal close, 1 when the replay cannot start.
+// Returns the program's exit code: 0 after a normal close, 1 when the replay cannot start,
+// the program already runs or the settings could not be written at a signal.
 int runWindow(const Options& options, int argc, char** argv);
 
 } // namespace rovan

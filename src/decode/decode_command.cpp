@@ -38,7 +38,7 @@ int runDecodeFile(const Options& options, std::FILE* out, std::FILE* err) {
     NavState nav;
     OdometerCounters counters;
     JsonFixWriter writer(counters, out);
-    const QStringList places = loadDecoderPlaces(options, programDirectory(), err);
+    const QStringList places = loadDecoderPlaces(options, err);
     writer.setPlaces(&places);
     NmeaIntake intake(nav, counters, writer);
 

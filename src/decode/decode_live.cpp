@@ -88,8 +88,7 @@ int runDecodeLive(const Options& options, int argc, char** argv) {
     NavState nav;
     OdometerCounters counters;
     JsonFixWriter writer(counters, stdout);
-    const QStringList places =
-        loadDecoderPlaces(options, QCoreApplication::applicationDirPath(), stderr);
+    const QStringList places = loadDecoderPlaces(options, stderr);
     writer.setPlaces(&places);
     ReceiverLink link;
     LinkedHooks hooks(writer, link);
@@ -98,9 +97,8 @@ int runDecodeLive(const Options& options, int argc, char** argv) {
     if (options.baud != 0)
         link.setBaudRate(static_cast<uint32_t>(options.baud));
     if (options.record) {
-        const QString programDir = QCoreApplication::applicationDirPath();
         link.setRecording(true, resolveDataDirectory(QString::fromStdString(options.dataDir),
-                                                     programDir, fallbackDataDirectory())
+                                                     fallbackDataDirectory())
                                     .path);
         QObject::connect(&link, &ReceiverLink::recordingFailed,
                          [](const QString& message) { failWith(message, 1); });

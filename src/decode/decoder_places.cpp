@@ -4,14 +4,13 @@
 #include "places/line_list.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace rovan {
 
-QStringList loadDecoderPlaces(const Options& options, const QString& programDir, std::FILE* err) {
+QStringList loadDecoderPlaces(const Options& options, std::FILE* err) {
     QString dir = QString::fromStdString(options.dataDir);
     if (dir.isEmpty())
-        dir = isUsableDirectory(programDir) ? programDir : fallbackDataDirectory();
+        dir = fallbackDataDirectory();
     LineList places(QDir(dir).filePath(QStringLiteral("orte.rvn")));
     const IoResult loaded = places.load();
     if (!loaded.ok) {
@@ -19,12 +18,6 @@ QStringList loadDecoderPlaces(const Options& options, const QString& programDir,
         return {};
     }
     return places.lines();
-}
-
-QString programDirectory() {
-    return QFileInfo(QStringLiteral("/proc/self/exe"))
-        .canonicalFilePath()
-        .section(QLatin1Char('/'), 0, -2);
 }
 
 } // namespace rovan

@@ -7,8 +7,13 @@
 
 namespace rovan {
 
-void AltitudeRing::update(double altitudeM) {
+void AltitudeRing::update(double altitudeM, bool received) {
     const int rounded = roundToInt(altitudeM);
+    if (received && !started_) {
+        started_ = true;
+        lowest_ = highest_ = current_ = rounded;
+        return;
+    }
     if (highest_ < altitudeM) {
         highest_ = rounded;
     }

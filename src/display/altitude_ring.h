@@ -13,8 +13,11 @@ public:
         : lowest_(lowest), highest_(highest), current_(current) {}
 
     // Widens the range to `altitudeM` where it lies outside (rounded, halves to even) and sets
-    // the current value to the rounded altitude, kept inside the range.
-    void update(double altitudeM);
+    // the current value to the rounded altitude, kept inside the range. The first altitude
+    // that was `received` (not a stand-in 0 for a missing one) starts the range instead:
+    // lowest, highest and current become that altitude, so a drive far above sea level
+    // does not keep 0 m as its lowest value.
+    void update(double altitudeM, bool received = false);
 
     int lowest() const { return lowest_; }
     int highest() const { return highest_; }
@@ -29,6 +32,7 @@ private:
     int lowest_ = 0;
     int highest_ = 5;
     int current_ = 0;
+    bool started_ = false; // a received altitude has set the range
     bool visible_ = false;
 };
 

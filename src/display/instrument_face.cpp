@@ -87,7 +87,7 @@ void InstrumentFace::RedrawInstrument(const NavState& nav, const FaceInputs& inp
 }
 
 void InstrumentFace::UpdateAltitudeRing(const NavState& nav, const FaceInputs& inputs) {
-    ring_.update(nav.altitudeM);
+    ring_.update(nav.altitudeM, nav.altitudeConverted);
     ring_.setVisible(inputs.altitudeRingVisible);
 }
 

@@ -91,6 +91,7 @@ void applyGga(const GgaRecord& record, NavState& nav) {
     nav.lonSeconds = position.lonSeconds;
 
     nav.altitudeM = record.altitudeM.value_or(0.0);
+    nav.altitudeConverted = record.altitudeM.has_value();
 }
 
 } // namespace rovan

@@ -25,6 +25,8 @@ struct NavState {
     bool rmcActive = false;      // RMC, status "A": the receiver had a fix
     std::string positionKey;     // key of the last RMC ("0-0": no position)
     std::string matchedPlaceKey; // key of the place last shown as recognised
+    // From GGA: whether the last altitude field held a number (altitudeM is 0 otherwise).
+    bool altitudeConverted = false;
 
     bool operator==(const NavState&) const = default;
 };

@@ -57,4 +57,12 @@ QByteArray encodeCp1252(QStringView text) {
     return bytes;
 }
 
+bool fitsCp1252(QStringView text) {
+    for (const QChar c : text) {
+        if (byteOf(c.unicode()) < 0)
+            return false;
+    }
+    return true;
+}
+
 } // namespace rovan

@@ -20,4 +20,7 @@ QString decodeCp1252(QByteArrayView bytes);
 // name with Cyrillic letters, say) becomes '?', once per code point, as Windows writes it.
 QByteArray encodeCp1252(QStringView text);
 
+// Whether every character of `text` has a byte in the code page.
+bool fitsCp1252(QStringView text);
+
 } // namespace rovan

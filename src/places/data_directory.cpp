@@ -15,12 +15,8 @@ bool isUsableDirectory(const QString& dir) {
     return probe.open();
 }
 
-DataDirectory resolveDataDirectory(const QString& overrideDir, const QString& programDir,
-                                   const QString& fallbackDir) {
-    QString chosen = overrideDir;
-    if (chosen.isEmpty())
-        chosen = isUsableDirectory(programDir) ? programDir : fallbackDir;
-    chosen = QDir(chosen).absolutePath();
+DataDirectory resolveDataDirectory(const QString& overrideDir, const QString& userDir) {
+    const QString chosen = QDir(overrideDir.isEmpty() ? userDir : overrideDir).absolutePath();
     QDir().mkpath(chosen);
     if (isUsableDirectory(chosen))
         return {chosen, {}};

@@ -18,7 +18,8 @@ IoResult LineList::load() {
         return IoResult::success();
     QFile file(filePath_);
     QByteArray bytes;
-    if (!info.isDir() && file.open(QIODevice::ReadOnly)) {
+    // Only a regular file is opened: a FIFO would block until a writer comes.
+    if (info.isFile() && file.open(QIODevice::ReadOnly)) {
         bytes = file.readAll();
         if (file.error() == QFileDevice::NoError) {
             lines_ = parseListText(bytes);
@@ -26,7 +27,9 @@ IoResult LineList::load() {
         }
     }
     unreadable_ = true;
-    const QString reason = info.isDir() ? QStringLiteral("ist ein Ordner") : file.errorString();
+    const QString reason = info.isDir()     ? QStringLiteral("ist ein Ordner")
+                           : !info.isFile() ? QStringLiteral("ist keine gewöhnliche Datei")
+                                            : file.errorString();
     return IoResult::failure(QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2")
                                  .arg(info.absoluteFilePath(), reason));
 }

@@ -2,9 +2,23 @@
 
 #include "places/cp1252.h"
 
+#include <algorithm>
+
 namespace rovan {
 
+namespace {
+
+constexpr QByteArrayView kUtf8Mark("\xEF\xBB\xBF");
+
+} // namespace
+
 QStringList parseListText(QByteArrayView bytes) {
+    const bool utf8 = bytes.startsWith(kUtf8Mark);
+    if (utf8)
+        bytes = bytes.sliced(kUtf8Mark.size());
+    const auto decode = [utf8](QByteArrayView line) {
+        return utf8 ? QString::fromUtf8(line) : decodeCp1252(line);
+    };
     QStringList lines;
     qsizetype start = 0;
     qsizetype i = 0;
@@ -14,21 +28,25 @@ QStringList parseListText(QByteArrayView bytes) {
             ++i;
             continue;
         }
-        lines.append(decodeCp1252(bytes.sliced(start, i - start)));
+        lines.append(decode(bytes.sliced(start, i - start)));
         ++i;
         if (c == '\r' && i < bytes.size() && bytes[i] == '\n')
             ++i;
         start = i;
     }
     if (start < bytes.size())
-        lines.append(decodeCp1252(bytes.sliced(start)));
+        lines.append(decode(bytes.sliced(start)));
     return lines;
 }
 
 QByteArray listText(const QStringList& lines) {
+    const bool cp1252 = std::all_of(lines.begin(), lines.end(),
+                                    [](const QString& line) { return fitsCp1252(line); });
     QByteArray bytes;
+    if (!cp1252)
+        bytes.append(kUtf8Mark);
     for (const QString& line : lines) {
-        bytes.append(encodeCp1252(line));
+        bytes.append(cp1252 ? encodeCp1252(line) : line.toUtf8());
         bytes.append("\r\n");
     }
     return bytes;

@@ -6,8 +6,11 @@
 
 namespace rovan {
 
-// The text of "orte.rvn" and "liste.txt": one entry per line in Windows-1252, each line
-// followed by CR LF, no header, no trailer.
+// The text of "orte.rvn" and "liste.txt": one entry per line, each line followed by CR LF,
+// no trailer. The lines are in Windows-1252 when every one of them can be; otherwise (a
+// file name such as "Dvořák.wav") the whole file is UTF-8 beginning with a byte-order
+// mark, so no character becomes "?". A file that begins with that mark is read as UTF-8,
+// any other as Windows-1252, so files made on Windows read byte for byte as before.
 //
 // Reading: a line ends at CR LF, at a lone CR or at a lone LF. Blank lines are entries
 // (they stay in the list and are written back). The line end after the last line does

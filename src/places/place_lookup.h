@@ -65,9 +65,8 @@ private:
 //
 // The places file holds one entry per line, so a carriage return or line feed in the name
 // (a pasted text) is written as a space: kept, it would split the entry and the file would
-// mean something else at the next start. Characters the file's code page (Windows-1252)
-// cannot hold are written to the file as "?" (the file layer does that); the list in memory
-// keeps them until the next start.
+// mean something else at the next start. A name with characters outside Windows-1252 is
+// kept as typed: the file layer then writes the file in UTF-8.
 std::optional<QString> savedPlaceEntry(const QString& key, const std::optional<QString>& name,
                                        const QString& courseText);
 

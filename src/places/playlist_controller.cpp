@@ -69,6 +69,17 @@ void PlaylistController::trackOpened() {
 void PlaylistController::trackFailed(const QString& fileName, const QString& errorText) {
     advancedTo_.reset();
     emit playbackFailed(fileName, errorText);
+    // The entry leaves the list (it would fail at every turn) and the next one starts. It
+    // is not put back at the end when looping, so a list of such entries runs dry.
+    if (playlist_.isEmpty() || playlist_.lines().constFirst() != fileName)
+        return;
+    timer2_.stop();
+    resumePosition_ = QStringLiteral("0");
+    report(playlist_.removeAt(0));
+    if (!playlist_.isEmpty()) {
+        PlayList(QStringLiteral("0"));
+        advancedTo_ = playlist_.lines().constFirst();
+    }
 }
 
 void PlaylistController::report(const IoResult& result) {

@@ -23,8 +23,9 @@ class MediaPlayer;
 // and lastMediaFile ("Last"). The main window sets them before the first PlayList and
 // reads them at close.
 //
-// A file that cannot be played is reported once through playbackFailed(); nothing plays
-// then, and the file stays in the list (nothing advances without the end of a track).
+// A file that cannot be played (a text file, a file deleted since) is reported once through
+// playbackFailed(), removed from the list and its file, and the next entry starts from its
+// beginning; it is not put back when looping, so a run of failures never loops.
 class PlaylistController : public QObject {
     Q_OBJECT
 

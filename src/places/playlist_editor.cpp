@@ -2,7 +2,11 @@
 
 #include "places/line_list.h"
 #include "places/media_player.h"
+#include "places/media_types.h"
 #include "places/playlist_controller.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace rovan {
 
@@ -27,10 +31,12 @@ IoResult PlaylistEditor::addFile(const QString& path) {
 }
 
 IoResult PlaylistEditor::addFolder(const QStringList& paths) {
+    QStringList media;
+    std::copy_if(paths.begin(), paths.end(), std::back_inserter(media), isMediaFileName);
     // One rewrite for the whole folder: the file holds all of it or none of it.
     IoResult written;
-    if (!paths.isEmpty())
-        written = playlist_.setLines(playlist_.lines() + paths);
+    if (!media.isEmpty())
+        written = playlist_.setLines(playlist_.lines() + media);
     if (!playlist_.isEmpty())
         controller_.PlayList(kFromTheStart);
     return written;

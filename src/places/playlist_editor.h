@@ -22,8 +22,9 @@ public:
     // of the list from its beginning (the new file, when the list was empty; a paused track
     // starts again). No path (no file selected) adds and starts nothing.
     IoResult addFile(const QString& path);
-    // "Öffnen": appends the paths in order, in one change of the list; then, if the list is
-    // not empty, starts line 0 from its beginning, whatever plays.
+    // "Öffnen": appends the paths of audio and video files (isMediaFileName) in order, in one
+    // change of the list; then, if the list is not empty, starts line 0 from its beginning,
+    // whatever plays.
     IoResult addFolder(const QStringList& paths);
     // Pauses a playing track. Nothing here resumes it; the next start plays line 0 anew.
     void pause();

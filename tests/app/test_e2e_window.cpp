@@ -64,6 +64,12 @@ public:
 
     const QString& name() const { return name_; }
 
+    // The display server goes away under its clients, as when a session ends badly.
+    void kill() {
+        server_.kill();
+        server_.waitForFinished(5000);
+    }
+
     // The whole screen.
     QImage screenshot() const {
         QProcess import;
@@ -189,17 +195,22 @@ protected:
         EXPECT_EQ(rovan.exitCode(), 0);
     }
 
+    // The steady 100 km/h drive, 20 times faster, settings in `config`.
+    void startSteadyDrive() {
+        startRovan({QStringLiteral("--replay"),
+                    QStringLiteral(ROVAN_TEST_DATA "/app/steady-100kmh.nmea"),
+                    QStringLiteral("--speed"), QStringLiteral("20"), QStringLiteral("--config"),
+                    config, QStringLiteral("--data-dir"), dir.filePath(QStringLiteral("data"))});
+    }
+
     XvfbDisplay display;
     QTemporaryDir dir;
+    QString config = dir.filePath(QStringLiteral("rovan.ini"));
     QProcess rovan;
 };
 
 TEST_F(EndToEnd, TheProgramShowsAReplayAndWritesItsSettingsWhenTerminated) {
-    const QString config = dir.filePath(QStringLiteral("rovan.ini"));
-    startRovan({QStringLiteral("--replay"),
-                QStringLiteral(ROVAN_TEST_DATA "/app/steady-100kmh.nmea"),
-                QStringLiteral("--speed"), QStringLiteral("20"), QStringLiteral("--config"), config,
-                QStringLiteral("--data-dir"), dir.filePath(QStringLiteral("data"))});
+    startSteadyDrive();
 
     // The face shows 100 km/h once the first fixes have arrived.
     const QImage shot = waitForScreen([](const QImage& s) { return speedInkWidth(s) > 100; });
@@ -215,6 +226,20 @@ TEST_F(EndToEnd, TheProgramShowsAReplayAndWritesItsSettingsWhenTerminated) {
     EXPECT_EQ(QPoint(written.left, written.top), QPoint(50, 10));
     EXPECT_EQ(written.comPort, QStringLiteral("Com5")) << "the replay leaves the stored port";
     EXPECT_GT(written.storedTotalKm, 0.0) << "the replay drove some distance";
+}
+
+// Qt ends the program with exit() when the X server goes away; the drive's total is
+// written on the way out (the settings writes while driving come only once a minute).
+TEST_F(EndToEnd, TheDisplayServerGoingAwayKeepsTheDrive) {
+    startSteadyDrive();
+    const QImage shot = waitForScreen([](const QImage& s) { return speedInkWidth(s) > 100; });
+    ASSERT_GT(speedInkWidth(shot), 100) << "driving";
+    QThread::msleep(500);
+
+    display.kill();
+    ASSERT_TRUE(rovan.waitForFinished(kLimitMs));
+    ASSERT_TRUE(QFile::exists(config));
+    EXPECT_GT(SettingsStore(config).load().storedTotalKm, 0.0);
 }
 
 // The dial alone, without the screen around the window.
@@ -262,8 +287,11 @@ TEST_F(EndToEnd, TheDemoKeepsItsSettingsAndFilesInATemporaryFolderRemovedAtExit)
     const QImage shot = waitForScreen([](const QImage& s) { return navyShare(s) > 0.5; });
     EXPECT_GT(navyShare(shot), 0.5) << "the demo drive is shown";
     keepOnFailure(shot);
-    EXPECT_EQ(QDir(tmp).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1)
-        << "one temporary folder while running";
+    QStringList folders = QDir(tmp).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(folders.size(), 2) << "the demo's and the about box font's while running";
+    folders.sort();
+    EXPECT_TRUE(folders[0].startsWith(QStringLiteral("rovan-demo-")));
+    EXPECT_TRUE(folders[1].startsWith(QStringLiteral("rovan-font-")));
 
     terminate();
     EXPECT_TRUE(QDir(tmp).isEmpty()) << "removed at exit";

@@ -111,13 +111,14 @@ TEST_F(KeyboardDialog, TapsShowThePendingCharacterUntilTheTimerCommitsIt) {
     EXPECT_EQ(label(2), u""_s);
     EXPECT_EQ(label(3), u""_s);
 
-    // Another key replaces the pending character; only the last one is added.
+    // Another key first adds the pending character, then starts its own.
     tap(2);
     tap(3);
+    EXPECT_EQ(edit()->text(), u"Ba"_s);
     EXPECT_EQ(label(1), u"d"_s);
     timerFires();
-    EXPECT_EQ(edit()->text(), u"Bd"_s);
-    EXPECT_EQ(edit()->cursorPosition(), 2);
+    EXPECT_EQ(edit()->text(), u"Bad"_s);
+    EXPECT_EQ(edit()->cursorPosition(), 3);
 }
 
 // Quick taps arrive as a double click from the window system: both taps count.

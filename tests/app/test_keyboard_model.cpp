@@ -62,10 +62,15 @@ TEST(KeyboardModel, TypingSequences) {
         {{"1", "1", "1", "T"}, u"1"_s, u""_s},
         // Nothing is added before the timer falls due.
         {{"2", "2"}, u""_s, u"b"_s},
-        // A tap on another key replaces the pending character without committing it.
-        {{"2", "3", "T"}, u"d"_s, u""_s},
-        // ... and the first key's counter keeps its value until the next commit.
-        {{"2", "3", "2", "T"}, u"b"_s, u""_s},
+        // A tap on another key commits the pending character first, as the timer would,
+        // and every key starts from its first character again.
+        {{"2", "3", "T"}, u"ad"_s, u""_s},
+        {{"2", "3"}, u"a"_s, u"d"_s},
+        {{"2", "3", "2", "T"}, u"ada"_s, u""_s},
+        // "Haus" typed at normal speed, the timer falling due only at the end.
+        {{"4", "4", "4", "4", "4", "2", "8", "8", "7", "7", "7", "7", "T"}, u"Haus"_s, u""_s},
+        // The same key still cycles.
+        {{"2", "2", "3", "3", "3"}, u"b"_s, u"f"_s},
         // After a commit every key starts from its first character again.
         {{"2", "2", "T", "2", "T", "3", "3", "T"}, u"bae"_s, u""_s},
         {{"4", "4", "4", "T", "4", "4", "T", "4", "4", "4", "T", "5", "5", "5", "T"},

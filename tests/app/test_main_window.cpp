@@ -106,6 +106,14 @@ TEST_F(MainWindowTest, AFirstStartAppliesTheDefaultsAndTheCloseWritesAllValues) 
     EXPECT_EQ(stored(), firstStartSettings());
 }
 
+// The data folder holds the user's lists only: the about box's font goes to a folder of
+// its own.
+TEST_F(MainWindowTest, TheAboutBoxFontStaysOutOfTheDataFolder) {
+    start();
+    EXPECT_FALSE(QFile::exists(QDir(dataPath).filePath(QStringLiteral("omk-font.ttf"))));
+    EXPECT_EQ(QDir(dataPath).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
 // Stored settings as the window applies them at start and writes them back at close.
 struct StoredCase {
     const char* what;
@@ -183,14 +191,14 @@ INSTANTIATE_TEST_SUITE_P(
                    120,
                    "Com5",
                    "Com51"},
-        StoredCase{"a KmGes of the wrong size fails the first block",
+        StoredCase{"a KmGes of the wrong size fails only itself, not the first block",
                    "KmGes",
                    QByteArray("1234"),
-                   {50, 10},
-                   15,
+                   {300, 200},
+                   30,
                    120,
-                   "Com5",
-                   "Com51"},
+                   "Com2",
+                   "Com21"},
         StoredCase{"the port name is compared exactly: COM5 checks no item",
                    "Com",
                    QStringLiteral("COM5"),
@@ -320,10 +328,10 @@ TEST_F(MainWindowTest, TheRightButtonOpensThePopupMenuAtOneSpotAndItsCheckItemsR
     EXPECT_TRUE(form().Hhenring1().isChecked());
 
     // The face reads the marks at its next redraw: the fixed rose has no red marker at the
-    // top, and the ring shows, full at the highest altitude seen.
-    QSignalSpy redrawn(&form(), &TForm1::instrumentRedrawn);
-    receive(gga(0) + rmc(0) + gga(1) + rmc(1));
-    ASSERT_TRUE(waitUntil([&] { return redrawn.count() >= 1; }));
+    // top, and the ring shows, full at the highest altitude seen (the first one starts the
+    // range, the second climbs above it).
+    receiveAndRedraw(gga(0) + rmc(0));
+    receiveAndRedraw(gga(1, "260.0") + rmc(1));
     EXPECT_FALSE(isRed(form().face().image().pixel(90, 2)));
     EXPECT_FALSE(form().Gauge1().isHidden());
     EXPECT_EQ(form().Gauge1().percent(), 100);
@@ -358,13 +366,19 @@ TEST_F(MainWindowTest, TheLogWindowShowsTheReceivedLinesWhileItIsOpen) {
     EXPECT_EQ(log.lines().size(), 3);
 }
 
-TEST_F(MainWindowTest, AFailingSettingsWriteShowsAnErrorAndKeepsTheWindowReceiving) {
-    // The settings file lies under a regular file: it can be read (nothing there) but
-    // never written.
-    QFile blocker(dir.filePath(QStringLiteral("blocker")));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    configPath = dir.filePath(QStringLiteral("blocker/rovan.ini"));
+// The settings file lies under a regular file: it can be read (nothing there) but never
+// written.
+class UnwritableSettings : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        QFile blocker(dir.filePath(QStringLiteral("blocker")));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        configPath = dir.filePath(QStringLiteral("blocker/rovan.ini"));
+    }
+};
+
+TEST_F(UnwritableSettings, AFailingSettingsWriteShowsAnErrorAndKeepsTheWindowReceiving) {
     start();
 
     EXPECT_FALSE(quit());
@@ -372,6 +386,57 @@ TEST_F(MainWindowTest, AFailingSettingsWriteShowsAnErrorAndKeepsTheWindowReceivi
     ASSERT_TRUE(waitUntil([&] { return !errorBoxes().isEmpty(); }));
     EXPECT_TRUE(errorBoxes().front()->text().contains(QStringLiteral("Einstellungen")));
     EXPECT_TRUE(form().SerialPort1().Active()) << "the instrument goes on showing the drive";
+}
+
+// SIGTERM, SIGINT, SIGHUP: nobody answers a box, so the window closes anyway, with the
+// reason on standard error and exit status 1; "&Beenden" above keeps its box.
+TEST_F(UnwritableSettings, ASignalClosesTheWindowEvenWhenTheSettingsCannotBeWritten) {
+    start();
+    QSignalSpy closed(&form(), &TForm1::closed);
+    form().closeOnSignal();
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(form().exitCode(), 1);
+    processEventsFor(50);
+    EXPECT_TRUE(errorBoxes().isEmpty());
+}
+
+// Qt reported a format error when it read this file; the close writes it, and no false
+// "not saved" keeps the window open.
+TEST_F(MainWindowTest, AFileQtCouldNotParseIsWrittenAtCloseWithoutAnError) {
+    {
+        QFile f(configPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Zeile ohne Gleichheitszeichen\n[1.0]\nLeft=300\n");
+    }
+    start();
+    ASSERT_TRUE(quit());
+    EXPECT_EQ(form().exitCode(), 0);
+    EXPECT_TRUE(errorBoxes().isEmpty());
+    EXPECT_EQ(stored(), firstStartSettings());
+}
+
+// While the total changes the settings are written within the interval, without a close
+// (a power cut then loses at most that much); a car standing still writes nothing.
+TEST_F(MainWindowTest, WhileTheTotalChangesTheSettingsAreWrittenWithinTheInterval) {
+    saveIntervalMs = 100;
+    Settings s = firstStartSettings();
+    s.storedTotalKm = 1234.5;
+    storeSettings(s);
+    start();
+    receiveAndRedraw(gga(0) + rmc(0) + gga(1) + rmc(1) + gga(2) + rmc(2));
+    const double driven = form().counters().totalKm;
+    EXPECT_GT(driven, 1234.5);
+    ASSERT_TRUE(waitUntil([&] { return stored().storedTotalKm == driven; }));
+    Settings expected = s;
+    expected.storedTotalKm = driven;
+    EXPECT_EQ(stored(), expected) << "all twelve values, as at close";
+
+    ASSERT_TRUE(QFile::remove(configPath));
+    receiveAndRedraw(gga(3) + rmc(3, "90.0", "0.0") + gga(4) + rmc(4, "90.0", "0.0"));
+    processEventsFor(300);
+    EXPECT_FALSE(QFile::exists(configPath)) << "standing still";
+    ASSERT_TRUE(quit());
+    EXPECT_EQ(stored().storedTotalKm, driven);
 }
 
 TEST_F(MainWindowTest, AnUnusableDataFolderIsReportedOnceAndTheInstrumentRuns) {

@@ -135,6 +135,7 @@ protected:
         setup.serialBackend = std::move(backend);
         beeps = 0;
         setup.beeper = std::make_unique<CountingBeeper>(beeps);
+        setup.settingsSaveIntervalMs = saveIntervalMs;
         windows = std::make_unique<ProgramWindows>(std::move(setup));
         form().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
@@ -187,6 +188,7 @@ protected:
     uint32_t baudOverride = 0;   // --baud
     bool recordOverride = false; // --record
     int beeps = 0;
+    int saveIntervalMs = 60000; // settings writes while driving
     std::unique_ptr<ProgramWindows> windows;
 };
 

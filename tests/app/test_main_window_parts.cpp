@@ -2,6 +2,7 @@
 // where the demo drive is found, the altitude ring's fill, and signals turned into a close.
 
 #include "app/altitude_gauge.h"
+#include "app/box_text.h"
 #include "app/demo_recording.h"
 #include "app/serial_devices.h"
 #include "app/signal_closer.h"
@@ -39,6 +40,33 @@ TEST(SerialDevices, ListsTheStableLinksFirstThenUsbAndAcmDevicesButNotTheBuiltIn
 
     QTemporaryDir empty;
     EXPECT_TRUE(presentSerialDevices(empty.path()).isEmpty()) << "no by-id folder, no devices";
+}
+
+TEST(BoxText, LongLinesAndManyLinesAreShortened) {
+    const QString path =
+        QStringLiteral("/musik/") + QString(2000, QLatin1Char('x')) + QStringLiteral("/Titel.mp3");
+    const QString shortened = boxText(QStringLiteral("Die Datei %1 kann nicht abgespielt "
+                                                     "werden:\nNo such file")
+                                          .arg(path));
+    const QStringList lines = shortened.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].size(), kMaxBoxLineLength);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Die Datei /musik/xx")));
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("xx/Titel.mp3 kann nicht abgespielt werden:")));
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("…")));
+    EXPECT_EQ(lines[1], QStringLiteral("No such file"));
+
+    const QString text = QStringLiteral("kurz\n\nauch kurz");
+    EXPECT_EQ(boxText(text), text);
+    EXPECT_EQ(boxText(QString(kMaxBoxLineLength, QLatin1Char('a'))).size(), kMaxBoxLineLength);
+
+    QStringList many;
+    for (int i = 0; i < 1000; ++i)
+        many.append(QString::number(i));
+    const QStringList kept = boxText(many.join(QLatin1Char('\n'))).split(QLatin1Char('\n'));
+    ASSERT_EQ(kept.size(), kMaxBoxLines);
+    EXPECT_EQ(kept.first(), QStringLiteral("0"));
+    EXPECT_EQ(kept.last(), QStringLiteral("…"));
 }
 
 TEST(DemoRecording, IsFoundNextToTheProgramThenInAnInstalledTreeThenInTheSourceTree) {
@@ -100,9 +128,11 @@ protected:
 
 QCoreApplication* SignalCloserTest::app_ = nullptr;
 
-TEST_F(SignalCloserTest, TermAndIntAreHandledInTheEventLoopAndTheOldHandlersComeBack) {
+TEST_F(SignalCloserTest, TermIntAndHupAreHandledInTheEventLoopAndTheOldHandlersComeBack) {
     struct sigaction before {};
     ASSERT_EQ(sigaction(SIGTERM, nullptr, &before), 0);
+    struct sigaction hupBefore {};
+    ASSERT_EQ(sigaction(SIGHUP, nullptr, &hupBefore), 0);
     {
         int calls = 0;
         const SignalCloser closer([&calls] { ++calls; });
@@ -115,10 +145,15 @@ TEST_F(SignalCloserTest, TermAndIntAreHandledInTheEventLoopAndTheOldHandlersCome
         ASSERT_TRUE(runUntil(calls, 1));
         ASSERT_EQ(std::raise(SIGINT), 0);
         ASSERT_TRUE(runUntil(calls, 2));
+        // The session hanging up.
+        ASSERT_EQ(std::raise(SIGHUP), 0);
+        ASSERT_TRUE(runUntil(calls, 3));
     }
     struct sigaction after {};
     ASSERT_EQ(sigaction(SIGTERM, nullptr, &after), 0);
     EXPECT_EQ(after.sa_handler, before.sa_handler);
+    ASSERT_EQ(sigaction(SIGHUP, nullptr, &after), 0);
+    EXPECT_EQ(after.sa_handler, hupBefore.sa_handler);
 
     // A new closer works again once the first is gone.
     int calls = 0;

@@ -339,6 +339,22 @@ TEST_F(MainWindowTools, AFailingListWriteIsShownOncePerRunOfFailures) {
 }
 
 // A track that cannot be played is reported once until a track opens again.
+// A megabyte-long line in "liste.txt": its box stays short and wholly on the screen, with
+// its button within reach of a finger.
+TEST_F(MainWindowTools, AnErrorBoxAboutAHugeListLineStaysOnTheScreen) {
+    start();
+    const QString huge = dir.filePath(QString(1 << 20, QLatin1Char('x')) + QStringLiteral(".mp3"));
+    ASSERT_TRUE(form().mmPlay().setLines({huge}).ok);
+    form().playlist().PlayList(QStringLiteral("0"));
+    ASSERT_TRUE(waitUntil([] { return !errorBoxes().isEmpty(); }));
+    QMessageBox* box = errorBoxes().front();
+    EXPECT_LT(box->text().size(), 1000);
+    const QRect area = box->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(box->frameGeometry()))
+        << ::testing::PrintToString(box->frameGeometry());
+    EXPECT_EQ(takeErrorBoxes(), 1);
+}
+
 TEST_F(MainWindowTools, ATrackThatCannotBePlayedIsShownOnceUntilATrackOpens) {
     start();
     const QString missing = dir.filePath(QStringLiteral("missing.mp3"));

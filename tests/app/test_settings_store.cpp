@@ -4,13 +4,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sys/stat.h>
 
 using rovan::defaultSettings;
 using rovan::Settings;
@@ -65,6 +68,7 @@ protected:
     }
 
     // What load() gives when the block holding `failedKey` fell back to its defaults.
+    // "KmGes" is a block of its own: no other value resets the total.
     static Settings withDefaults(Settings s, const QString& failedKey) {
         const Settings d = defaultSettings();
         if (failedKey == QStringLiteral("Baud")) {
@@ -80,12 +84,28 @@ protected:
             s.tempoOn = d.tempoOn;
             return s;
         }
+        if (failedKey == QStringLiteral("KmGes")) {
+            s.storedTotalKm = d.storedTotalKm;
+            return s;
+        }
         Settings result = d;
+        result.storedTotalKm = s.storedTotalKm;
         result.tempoLimit = s.tempoLimit;
         result.tempoOn = s.tempoOn;
         result.baudRate = s.baudRate;
         result.recording = s.recording;
         return result;
+    }
+
+    QByteArray fileBytes(const QString& name) const {
+        QFile f(name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+    }
+
+    void writeFile(const QByteArray& bytes) const {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
     }
 };
 
@@ -185,6 +205,131 @@ TEST_F(SettingsFile, RoundTripKeepsEveryValueExactly) {
     }
 }
 
+// Twelve files made wrong by hand in one value each kept a 12345.678 km total before only
+// by chance; now no neighbour can reset it, and the next write stores it again.
+TEST_F(SettingsFile, TotalSurvivesAWrongOrMissingNeighbour) {
+    Settings s = unusual();
+    s.storedTotalKm = 12345.678;
+    const std::function<void(QSettings&)> edits[] = {
+        [](QSettings& raw) { raw.setValue(QStringLiteral("Left"), QStringLiteral("1.5")); },
+        [](QSettings& raw) { raw.setValue(QStringLiteral("Kompass"), QStringLiteral("true")); },
+        [](QSettings& raw) { raw.remove(QStringLiteral("Top")); },
+        [](QSettings& raw) { raw.remove(QStringLiteral("Tempo")); },
+    };
+    for (const auto& edit : edits) {
+        writeThenEdit(s, edit);
+        const Settings loaded = store.load();
+        EXPECT_EQ(loaded.storedTotalKm, 12345.678);
+        ASSERT_TRUE(store.save(loaded).ok);
+        EXPECT_EQ(store.load().storedTotalKm, 12345.678);
+    }
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".bad")));
+}
+
+// "KmGes" typed into the file as a decimal: taken, and written back as the 8-byte value.
+TEST_F(SettingsFile, TotalWrittenByHandAsADecimalIsTaken) {
+    writeThenEdit(unusual(), [](QSettings& raw) {
+        raw.setValue(QStringLiteral("KmGes"), QStringLiteral("1234.5"));
+    });
+    Settings loaded = store.load();
+    Settings expected = unusual();
+    expected.storedTotalKm = 1234.5;
+    EXPECT_EQ(loaded, expected);
+    ASSERT_TRUE(store.save(loaded).ok);
+    QSettings raw(path, QSettings::IniFormat);
+    EXPECT_EQ(raw.value(QStringLiteral("1.0/KmGes")), QVariant(doubleBytes(1234.5)));
+}
+
+// A total that cannot be read: the file is kept as it was, once, before the first write.
+TEST_F(SettingsFile, FileWithAnUnreadableTotalIsKeptAsBad) {
+    const QString bad = path + QStringLiteral(".bad");
+    writeThenEdit(unusual(), [](QSettings& raw) {
+        raw.setValue(QStringLiteral("KmGes"), QStringLiteral("zwölftausend"));
+    });
+    const QByteArray original = fileBytes(path);
+    Settings loaded = store.load();
+    EXPECT_EQ(loaded.storedTotalKm, 0.0);
+    EXPECT_EQ(fileBytes(bad), original);
+    ASSERT_TRUE(store.save(loaded).ok);
+
+    // A later broken file leaves the first copy alone.
+    writeFile("[1.0]\nKmGes=kaputt\n");
+    store.load();
+    EXPECT_EQ(fileBytes(bad), original);
+
+    // A first start (no file yet) has nothing to keep.
+    QFile::remove(bad);
+    QFile::remove(path);
+    store.load();
+    EXPECT_FALSE(QFileInfo::exists(bad));
+}
+
+// Qt reports a format error for such files when it reads them; the write still works, and
+// only a failure of the write itself may count as one.
+TEST_F(SettingsFile, FileQtCannotParseIsWrittenWithoutAFalseError) {
+    const QByteArray files[] = {
+        "Zeile ohne Gleichheitszeichen\n[1.0]\nLeft=7\n",
+        QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe[[", 20),
+    };
+    for (const QByteArray& bytes : files) {
+        writeFile(bytes);
+        const rovan::IoResult written = store.save(unusual());
+        EXPECT_TRUE(written.ok) << written.message.toStdString();
+        EXPECT_EQ(store.load(), unusual());
+    }
+}
+
+TEST_F(SettingsFile, AnythingButARegularFileIsNeitherReadNorWritten) {
+    const auto check = [&](const char* what) {
+        SCOPED_TRACE(what);
+        QString problem;
+        EXPECT_EQ(store.load(&problem), defaultSettings());
+        EXPECT_TRUE(problem.contains(path)) << problem.toStdString();
+        const rovan::IoResult written = store.save(unusual());
+        EXPECT_FALSE(written.ok);
+        EXPECT_TRUE(written.message.contains(path)) << written.message.toStdString();
+        EXPECT_FALSE(QFileInfo(path).isFile());
+    };
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("rovan.ini")));
+    check("a folder");
+    ASSERT_TRUE(QDir(dir.path()).rmdir(QStringLiteral("rovan.ini")));
+    // Opening a FIFO blocks until a writer comes: the program would never start.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    check("a FIFO");
+}
+
+// A lock that QSettings would wait for (a folder in its place, another program holding
+// it) ends the write after a short wait, with the usual message.
+TEST_F(SettingsFile, ALockThatIsNotFreedFailsTheWriteSoon) {
+    const QString lockPath = path + QStringLiteral(".lock");
+    {
+        QLockFile foreign(lockPath);
+        ASSERT_TRUE(foreign.tryLock());
+        const rovan::IoResult written = store.save(unusual());
+        EXPECT_FALSE(written.ok);
+        EXPECT_TRUE(written.message.contains(path)) << written.message.toStdString();
+        EXPECT_TRUE(written.message.contains(QStringLiteral("gesperrt")))
+            << written.message.toStdString();
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("rovan.ini.lock")));
+    EXPECT_FALSE(store.save(unusual()).ok);
+    ASSERT_TRUE(QDir(dir.path()).rmdir(QStringLiteral("rovan.ini.lock")));
+    EXPECT_TRUE(store.save(unusual()).ok);
+    EXPECT_EQ(store.load(), unusual());
+}
+
+// A settings file linked into another folder (a writable partition) is written there, and
+// the link stays a link.
+TEST_F(SettingsFile, ALinkedFileIsWrittenWhereTheLinkPoints) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("data")));
+    const QString real = dir.filePath(QStringLiteral("data/rovan.ini"));
+    ASSERT_TRUE(SettingsStore(real).save(defaultSettings()).ok);
+    ASSERT_TRUE(QFile::link(real, path));
+    ASSERT_TRUE(store.save(unusual()).ok);
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(SettingsStore(real).load(), unusual());
+}
+
 TEST_F(SettingsFile, MissingValueGivesItsWholeBlockTheDefaults) {
     for (const QString& key : kWindowBlock + kTempoBlock + kSingleBlocks) {
         SCOPED_TRACE(key.toStdString());
@@ -208,7 +353,8 @@ TEST_F(SettingsFile, ValueOfTheWrongTypeGivesItsWholeBlockTheDefaults) {
         {"Kompass", QStringList{"1", "2"}},
         {"Com", QByteArray("Com5")}, // binary, not a string
         {"Last", QStringList{QStringLiteral("C:\\a"), QStringLiteral("b")}},
-        {"KmGes", QStringLiteral("12345")},                  // text, not 8 bytes
+        {"KmGes", QStringLiteral("12 km")},                  // not a number
+        {"KmGes", QStringLiteral("inf")},                    // not finite
         {"KmGes", doubleBytes(500.0).left(7)},               // 7 bytes
         {"KmGes", doubleBytes(500.0) + QByteArray(1, '\0')}, // 9 bytes
         {"KmGes", doubleBytes(std::numeric_limits<double>::quiet_NaN())},
@@ -274,6 +420,8 @@ TEST(SettingsStore, WriteFailureIsReported) {
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.message.contains(QStringLiteral("/proc/rovan-test.ini")))
         << result.message.toStdString();
+    EXPECT_FALSE(result.message.contains(QStringLiteral("gesperrt")))
+        << "nobody holds a lock there: " << result.message.toStdString();
 }
 
 TEST(SettingsStore, UsersFileIsQuendelRovanIni) {

@@ -336,6 +336,27 @@ TEST_F(FaceTest, AltitudeLineShowsCurrentLowestAndHighest) {
     EXPECT_EQ(face.altitudeRing().highest(), 120);
 }
 
+// A drive far above sea level: the first received altitude is both the lowest and the
+// highest value, instead of a lowest of 0 m and a nearly full ring. Redraws before it (no
+// GGA yet, or one without an altitude) do not start the range.
+TEST_F(FaceTest, FirstReceivedAltitudeStartsTheRange) {
+    inputs.altitudeRingVisible = true;
+    redraw(); // before any GGA
+    nav.altitudeM = 512.3;
+    nav.altitudeConverted = true;
+    auto ops = ofKind(redraw(), Kind::Text);
+    EXPECT_EQ(ops[2].text, "512");
+    EXPECT_EQ(ops[3].text, "512");
+    EXPECT_EQ(face.altitudeRing().percent(), 0);
+    nav.altitudeM = 498.6;
+    redraw();
+    nav.altitudeM = 505.0;
+    ops = ofKind(redraw(), Kind::Text);
+    EXPECT_EQ(ops[2].text, "499");
+    EXPECT_EQ(ops[3].text, "512");
+    EXPECT_EQ(face.altitudeRing().percent(), 46);
+}
+
 TEST_F(FaceTest, OdometerLineSitsOnTheBottomOfTheSpeedBox) {
     inputs.totalKm = 1234.5;
     inputs.tripKm = 67.8;

@@ -216,6 +216,35 @@ TEST(AltitudeRing, RangeGrowsToRoundedExtremes) {
     }
 }
 
+TEST(AltitudeRing, FirstReceivedAltitudeStartsTheRange) {
+    struct Step {
+        double altitude;
+        bool received;
+    };
+    struct Case {
+        std::vector<Step> steps;
+        int lowest, highest, current;
+    };
+    const std::vector<Case> cases = {
+        {{{512.3, true}}, 512, 512, 512},
+        // Redraws before the first received altitude leave the start to it.
+        {{{0, false}, {0, false}, {512.3, true}}, 512, 512, 512},
+        // From then on the range grows as before.
+        {{{512.3, true}, {498.6, true}, {530.5, true}}, 499, 530, 530},
+        {{{512, true}, {0, false}}, 0, 512, 0},
+        {{{-12.5, true}, {-3, true}}, -12, -3, -3},
+    };
+    for (const Case& c : cases) {
+        AltitudeRing ring;
+        for (const Step& s : c.steps) {
+            ring.update(s.altitude, s.received);
+        }
+        EXPECT_EQ(ring.lowest(), c.lowest) << c.steps.front().altitude;
+        EXPECT_EQ(ring.highest(), c.highest) << c.steps.front().altitude;
+        EXPECT_EQ(ring.current(), c.current) << c.steps.front().altitude;
+    }
+}
+
 TEST(AltitudeRing, EmptyRangeShowsNoRed) {
     EXPECT_EQ(AltitudeRing(7, 7, 7).percent(), 0);
     EXPECT_EQ(AltitudeRing(-2000000000, 2000000000, 2000000000).percent(), 100);

@@ -6,6 +6,7 @@
 
 using rovan::decodeCp1252;
 using rovan::encodeCp1252;
+using rovan::fitsCp1252;
 
 namespace {
 
@@ -47,4 +48,11 @@ TEST(Cp1252, CharactersOutsideTheCodePageBecomeOneQuestionMarkEach) {
     // A lone surrogate is one character too.
     const QChar lone[] = {QChar(u'x'), QChar(0xD800), QChar(u'y')};
     EXPECT_EQ(encodeCp1252(QStringView(lone, 3)), QByteArray("x?y"));
+}
+
+TEST(Cp1252, TellsWhetherATextFits) {
+    EXPECT_TRUE(fitsCp1252(decodeCp1252(allBytes())));
+    EXPECT_TRUE(fitsCp1252(u""));
+    for (const char16_t* text : {u"Dvo\u0159\u00E1k", u"\u0436", u"\U0001F600"})
+        EXPECT_FALSE(fitsCp1252(text)) << QString::fromUtf16(text).toStdString();
 }

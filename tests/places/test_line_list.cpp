@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using rovan::IoResult;
@@ -107,6 +108,24 @@ TEST_F(LineListFile, LineAppendedToAFileWithoutFinalLineEndStaysItsOwnLine) {
     EXPECT_EQ(again.lines(), list.lines());
 }
 
+// A Linux file name with a character outside Windows-1252 survives a rewrite and the next
+// start (it used to come back as "Dvo?ák.wav", which cannot be played).
+TEST_F(LineListFile, NamesOutsideWindows1252ComeBackAfterARestart) {
+    const QStringList names = {QStringLiteral("/musik/Müller.mp3"),
+                               QStringLiteral("/musik/Dvořák.wav"),
+                               QStringLiteral("/musik/Чайковский.flac")};
+    {
+        LineList list = makeList();
+        ASSERT_TRUE(list.load().ok);
+        for (const QString& name : names)
+            ASSERT_TRUE(list.append(name).ok);
+    }
+    EXPECT_TRUE(readAll(path).startsWith("\xEF\xBB\xBF"));
+    LineList again = makeList();
+    ASSERT_TRUE(again.load().ok);
+    EXPECT_EQ(again.lines(), names);
+}
+
 TEST_F(LineListFile, WriteFailureIsReportedAndTheListGoesOnInMemory) {
     // Nothing can be created in /proc, not even by root.
     LineList list(QStringLiteral("/proc/rovan-test/orte.rvn"));
@@ -134,6 +153,18 @@ TEST_F(LineListFile, FileThatCannotBeReadIsNeverOverwritten) {
     EXPECT_EQ(list.count(), 1);
     EXPECT_TRUE(QFileInfo(path).isDir());
     EXPECT_TRUE(QFile::exists(path + QStringLiteral("/keep")));
+}
+
+// Opening a FIFO would block start-up until a writer comes; it is reported as unreadable
+// and never written.
+TEST_F(LineListFile, FifoIsReportedAndNeverOpened) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    LineList list = makeList();
+    const IoResult loaded = list.load();
+    EXPECT_FALSE(loaded.ok);
+    EXPECT_TRUE(loaded.message.contains(path)) << loaded.message.toStdString();
+    EXPECT_FALSE(list.append(QStringLiteral("k=v")).ok);
+    EXPECT_FALSE(QFileInfo(path).isFile());
 }
 
 TEST_F(LineListFile, UnreadableFileKeepsItsContent) {

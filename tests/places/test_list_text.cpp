@@ -34,6 +34,31 @@ TEST(ListText, LinesAndRewrite) {
          {QStringLiteral("K=Müller")},
          "K=M\xFC"
          "ller\r\n"},
+        // A line that Windows-1252 cannot hold: the whole file in UTF-8 after a byte-order
+        // mark, every line of it.
+        {"UTF-8 with byte-order mark",
+         "\xEF\xBB\xBF"
+         "Dvo\xC5\x99\xC3\xA1k.wav\r\nM\xC3\xBC"
+         "ller.mp3\r\n",
+         {QStringLiteral("Dvořák.wav"), QStringLiteral("Müller.mp3")},
+         "\xEF\xBB\xBF"
+         "Dvo\xC5\x99\xC3\xA1k.wav\r\nM\xC3\xBC"
+         "ller.mp3\r\n"},
+        // Once every line fits again, the file goes back to Windows-1252.
+        {"UTF-8 whose lines all fit Windows-1252",
+         "\xEF\xBB\xBFM\xC3\xBC"
+         "ller.mp3\r\n",
+         {QStringLiteral("Müller.mp3")},
+         "M\xFC"
+         "ller.mp3\r\n"},
+        {"byte-order mark alone", "\xEF\xBB\xBF", {}, ""},
+        // Without the mark, UTF-8 bytes are Windows-1252 characters, as on Windows.
+        {"UTF-8 without the mark",
+         "M\xC3\xBC"
+         "ller\r\n",
+         {QStringLiteral("MÃ¼ller")},
+         "M\xC3\xBC"
+         "ller\r\n"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.legend);

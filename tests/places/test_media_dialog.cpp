@@ -279,11 +279,12 @@ TEST_F(MediaDialog, PickingAFileSetsMediaDriveToTheDriveInUse) {
     EXPECT_EQ(playlist(), QStringList()); // a single click adds nothing
 }
 
-TEST_F(MediaDialog, OeffnenAddsEveryFileOfTheFolderInListOrderAndPlaysTheFirst) {
+// The track list "notes.txt" beside the music stays out: it could never be played.
+TEST_F(MediaDialog, OeffnenAddsTheFoldersMediaFilesInListOrderAndPlaysTheFirst) {
     open();
     EXPECT_TRUE(program->mmDialogShown);
     click("Button2");
-    const QStringList expected = {a, b, notes};
+    const QStringList expected = {a, b};
     EXPECT_EQ(playlist(), expected);
     EXPECT_EQ(listFileBytes(), listFileText(expected));
     EXPECT_EQ(memo(), expected);
@@ -294,8 +295,8 @@ TEST_F(MediaDialog, OeffnenAddsEveryFileOfTheFolderInListOrderAndPlaysTheFirst) 
     // Again, in another folder, while a plays: the list grows and line 0 starts anew.
     doubleClick("DirectoryListBox1", QStringLiteral("sub1"));
     click("Button2");
-    EXPECT_EQ(playlist(), QStringList({a, b, notes, c}));
-    EXPECT_EQ(listFileBytes(), listFileText({a, b, notes, c}));
+    EXPECT_EQ(playlist(), QStringList({a, b, c}));
+    EXPECT_EQ(listFileBytes(), listFileText({a, b, c}));
     ASSERT_TRUE(waitForOpened(2));
     EXPECT_EQ(played(), QStringList({a, a}));
 
@@ -303,7 +304,7 @@ TEST_F(MediaDialog, OeffnenAddsEveryFileOfTheFolderInListOrderAndPlaysTheFirst) 
     click("Button1");
     doubleClick("DirectoryListBox1", QStringLiteral("sub2"));
     click("Button2");
-    EXPECT_EQ(playlist(), QStringList({a, b, notes, c}));
+    EXPECT_EQ(playlist(), QStringList({a, b, c}));
     ASSERT_TRUE(waitForOpened(3));
     EXPECT_EQ(played(), QStringList({a, a, a}));
 }

@@ -262,7 +262,9 @@ TEST_F(Playlist, PauseAndClearDoNotAdvance) {
     }
 }
 
-TEST_F(Playlist, AnUnplayableFirstEntryIsReportedOnceAndStays) {
+// A text file or a file deleted since: reported once, removed from the list and its file,
+// and the next entry plays from its beginning.
+TEST_F(Playlist, AnUnplayableFirstEntryIsReportedOnceRemovedAndTheNextOnePlays) {
     const QString good = wav("good.wav", 300);
     const QString text = dir.filePath(QStringLiteral("text.wav"));
     writeBytes(text, "Kein Klang, nur Text.\r\n");
@@ -271,24 +273,21 @@ TEST_F(Playlist, AnUnplayableFirstEntryIsReportedOnceAndStays) {
         Session& s = start({bad, good});
         s.controller.setResumePosition(QStringLiteral("1200"));
         s.controller.PlayList(s.controller.resumePosition());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return s.failed.count() > 0; }, kPatience));
-        QTest::qWait(1000); // time enough for a second report or a wrong advance
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s.ended.count() > 0; }, kPatience));
+        QTest::qWait(500); // time enough for a second report or a wrong advance
 
         ASSERT_EQ(s.failed.count(), 1);
         EXPECT_EQ(s.failed.at(0).at(0).toString(), bad);
         EXPECT_FALSE(s.failed.at(0).at(1).toString().isEmpty());
-        EXPECT_EQ(s.opened.count(), 0);
-        EXPECT_EQ(s.ended.count(), 0);
-        EXPECT_EQ(s.player.mode(), MediaMode::NotOpen);
-        EXPECT_EQ(s.list.lines(), QStringList({bad, good}));
-        EXPECT_TRUE(s.changes.isEmpty());
-        EXPECT_EQ(readFile(listFile), listFileText({bad, good}));
-        EXPECT_EQ(s.controller.resumePosition(), QStringLiteral("1200"))
-            << "kept for the next start";
+        EXPECT_EQ(s.played(), QStringList({good}));
+        EXPECT_EQ(s.ended.count(), 1);
+        EXPECT_TRUE(s.list.isEmpty());
+        EXPECT_EQ(readFile(listFile), listFileText({}));
+        EXPECT_EQ(s.controller.lastMediaFile(), good);
     }
 }
 
-TEST_F(Playlist, AnAdvanceOntoAnUnplayableEntryStopsThere) {
+TEST_F(Playlist, AnAdvanceOntoAnUnplayableEntryRemovesIt) {
     const QString good = wav("good.wav", 300);
     const QString bad = dir.filePath(QStringLiteral("missing.wav"));
     Session& s = start({good, bad});
@@ -308,10 +307,30 @@ TEST_F(Playlist, AnAdvanceOntoAnUnplayableEntryStopsThere) {
     EXPECT_EQ(s.ended.count(), 1);
     ASSERT_EQ(s.failed.count(), 1);
     EXPECT_EQ(s.failed.at(0).at(0).toString(), bad);
-    EXPECT_EQ(s.list.lines(), QStringList({bad}));
-    EXPECT_EQ(readFile(listFile), listFileText({bad}));
+    EXPECT_TRUE(s.list.isEmpty());
+    EXPECT_EQ(readFile(listFile), listFileText({}));
     EXPECT_EQ(s.controller.lastMediaFile(), QStringLiteral("/from/the/settings.mp3"))
         << "a track that did not open was not started";
+}
+
+// With "Endlos" on, entries that cannot be played are not put back: the run ends with the
+// list, instead of failing round and round.
+TEST_F(Playlist, ARunOfUnplayableEntriesNeverLoops) {
+    const QString good = wav("good.wav", 300);
+    QStringList bad;
+    for (const char* name : {"a.nfo", "b.txt", "c.wav"}) {
+        bad.append(dir.filePath(QLatin1String(name)));
+        writeBytes(bad.last(), "Kein Klang.\r\n");
+    }
+    Session& s = start(bad + QStringList{good});
+    s.controller.setLoopPlaylist(true);
+    s.controller.PlayList(QStringLiteral("0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.ended.count() > 0; }, kPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.opened.count() > 1; }, kPatience));
+
+    EXPECT_EQ(s.failed.count(), 3);
+    EXPECT_EQ(s.played(), QStringList({good, good}));
+    EXPECT_EQ(s.list.lines(), QStringList({good}));
 }
 
 TEST_F(Playlist, AListFileThatCannotBeWrittenIsReported) {
