@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the NMEA intake fuzzer for a fixed number of inputs from a seed corpus made of the
-# recordings in tests/data/nmea. Exits non-zero when the fuzzer finds a crash; the crashing
-# input is kept next to the binary (crash-*, leak-*, timeout-*).
+# recordings in tests/data/nmea. The fuzzer's own output goes to fuzz.log next to the binary;
+# one line tells how many inputs ran. Exits non-zero when the fuzzer finds a crash, naming
+# the log; the crashing input is kept next to the binary (crash-*, leak-*, timeout-*).
 #
 # Usage: fuzz/run.sh <path to fuzz_intake> [runs]
 set -euo pipefail
@@ -33,7 +34,14 @@ for chunk in "$work"/split/*; do
     n=$((n + 1))
 done
 rm -r "$work/split"
-echo "fuzz: $n seed inputs, $runs runs"
-
+log="$(dirname "$binary")/fuzz.log"
+status=0
 "$binary" -runs="$runs" -max_len=4096 -seed=20240607 -timeout=10 -print_final_stats=1 \
-    -artifact_prefix="$(dirname "$binary")/" "$work/corpus"
+    -artifact_prefix="$(dirname "$binary")/" "$work/corpus" >"$log" 2>&1 || status=$?
+executed=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+if [ "$status" -ne 0 ]; then
+    echo "fuzz: FAILED (status $status) after ${executed:-an unknown number of} inputs;" \
+        "see $log" >&2
+    exit "$status"
+fi
+echo "fuzz: ${executed:-?} inputs ran ($n seeds, $runs runs asked), none failed (log: $log)"

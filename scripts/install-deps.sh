@@ -4,9 +4,9 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ make pkg-config
+    cmake ninja-build g++ make pkg-config ccache
     clang libclang-rt-14-dev
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev libxcb1-dev
     libmpv-dev mpv
     libcanberra-dev sound-theme-freedesktop
     fonts-liberation2 libfreetype-dev libfontconfig-dev

@@ -84,7 +84,8 @@ bool CanberraSound::play() {
 SystemBeeper::SystemBeeper() : SystemBeeper(Options{}) {}
 
 SystemBeeper::SystemBeeper(Options options)
-    : play_(std::move(options.play)), fallback_(std::move(options.fallback)) {
+    : play_(std::move(options.play)), fallback_(std::move(options.fallback)),
+      messages_(options.messages) {
     if (!fallback_) {
         fallback_ = systemBeep;
     }
@@ -120,7 +121,12 @@ void SystemBeeper::run() {
         }
         pending_ = false;
         lock.unlock();
-        if (!play()) {
+        if (soundFailed_ || !play()) {
+            if (!soundFailed_) {
+                soundFailed_ = true;
+                std::fprintf(messages_, "rovan: the warning beep cannot be played through the "
+                                        "sound system; the display's bell sounds instead\n");
+            }
             // Queued to this object's thread; dropped if the beeper is gone by then.
             QMetaObject::invokeMethod(
                 this, [this] { fallback_(); }, Qt::QueuedConnection);

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <condition_variable>
+#include <cstdio>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -51,9 +52,10 @@ private:
 
 // The program's beeper. The sound is played through libcanberra on a thread of its own, so a
 // slow or absent sound server never holds up the caller (the user-interface thread). When
-// it cannot be played, the fallback (QApplication::beep()) runs on the thread that made the
-// beeper, through its event loop. A beep asked for while the previous one is still being
-// started is merged with the next play.
+// it cannot be played, that is said once, and from then on every beep goes to the fallback
+// (QApplication::beep()) without asking the sound system again; the fallback runs on the
+// thread that made the beeper, through its event loop. A beep asked for while the previous
+// one is still being started is merged with the next play.
 class SystemBeeper : public QObject, public Beeper {
 public:
     struct Options {
@@ -61,6 +63,8 @@ public:
         std::function<bool()> play;
         // Runs when a play failed. Empty: QApplication::beep().
         std::function<void()> fallback;
+        // Where the first failure is reported.
+        std::FILE* messages = stderr;
     };
 
     SystemBeeper();
@@ -77,6 +81,8 @@ private:
 
     std::function<bool()> play_;
     std::function<void()> fallback_;
+    std::FILE* messages_;
+    bool soundFailed_ = false; // the sound thread's own: the sound system is no longer asked
     std::mutex mutex_;
     std::condition_variable wake_;
     bool pending_ = false;

@@ -1,3 +1,4 @@
+#include "app/autostart.h"
 #include "app/options.h"
 #include "app/window_main.h"
 #include "decode/decode_command.h"
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
         std::printf("rovan %s\n", ROVAN_VERSION);
         return 0;
     }
+    if (!options.autostart.empty())
+        return rovan::runAutostart(options.autostart, args, stdout, stderr);
     if (options.decode && options.port.empty() && options.gpsd.empty() && options.replay.empty())
         return rovan::runDecodeFile(options, stdout, stderr);
 

@@ -104,6 +104,11 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         } else if (name == "--data-dir") {
             if (!value(o.dataDir) || o.dataDir.empty())
                 return fail("--data-dir needs a folder");
+        } else if (name == "-q" || name == "--quiet") {
+            o.quiet = true;
+        } else if (name == "--autostart") {
+            if (!value(o.autostart) || (o.autostart != "on" && o.autostart != "off"))
+                return fail("--autostart needs \"on\" or \"off\"");
         } else {
             return fail("unknown option '" + a + "'");
         }
@@ -116,6 +121,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         return fail("give only one of FILE, --port, --gpsd, --replay and --demo");
     if (o.decode && o.demo)
         return fail("--demo shows the window; decode the drive with --decode FILE");
+    if (!o.autostart.empty() && (o.decode || o.demo))
+        return fail("--autostart starts the window; give it the window's options only");
     if (o.decode && sources == 0)
         o.input.push_back('-'); // the input is empty here; "= \"-\"" trips a false GCC 12 warning
     return result;
@@ -144,12 +151,17 @@ std::string usageText(const std::string& program) {
            "                        --gpsd or --replay and print one JSON object per line\n"
            "                        each time the instrument would be redrawn\n"
            "  --block-size N        with --decode FILE: bytes per received block (default 140)\n"
+           "  -q, --quiet           with --decode: no summary on standard error\n"
+           "  --autostart on|off    start the window at every login (with the other options\n"
+           "                        given) or no longer: ~/.config/autostart/rovan.desktop\n"
            "  --config FILE         settings file (default ~/.config/Quendel/rovan.ini)\n"
            "  --data-dir DIR        folder of orte.rvn and liste.txt\n"
            "  -h, --help            show this help and exit\n"
            "  -V, --version         show the version and exit\n"
            "\n"
-           "Exit status: 0 on success, 2 on a usage error or an input that cannot be opened.\n";
+           "Exit status: 0 on success; 1 when the program could not keep running or --decode\n"
+           "accepted no GGA or RMC sentence; 2 on a usage error, an input or port that cannot\n"
+           "be opened, or no display for the window.\n";
 }
 
 } // namespace rovan

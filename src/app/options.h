@@ -23,6 +23,8 @@ struct Options {
     std::string gpsd;      // --gpsd [HOST[:PORT]]: the port name "gpsd" or "gpsd:HOST:PORT"
     long baud = 0;         // --baud N: the receiver's rate for this run; 0: the stored one
     bool record = false;   // --record: record the drive for this run
+    bool quiet = false;    // --quiet: no summary after --decode
+    std::string autostart; // --autostart on|off: XDG autostart entry written or removed
 };
 
 struct ParsedOptions {

@@ -2,9 +2,11 @@
 
 #include "app/demo_recording.h"
 #include "app/gps_port.h"
+#include "app/program_path.h"
 #include "app/program_windows.h"
 #include "app/settings_store.h"
 #include "app/signal_closer.h"
+#include "app/window_platform.h"
 #include "serial/replay_feeder.h"
 
 #include <QApplication>
@@ -53,9 +55,9 @@ private:
     bool printed_ = false;
 };
 
-int fail(const QString& message) {
+int fail(const QString& message, int status = 1) {
     std::fprintf(stderr, "rovan: %s\n", message.toLocal8Bit().constData());
-    return 1;
+    return status;
 }
 
 // The settings write interval while driving: ROVAN_SAVE_INTERVAL_MS when it is set to a
@@ -112,6 +114,24 @@ int alreadyRunning() {
 } // namespace
 
 int runWindow(const Options& options, int argc, char** argv) {
+    // What can fail without a window is checked first: the recording, then the display.
+    const bool replaying = options.demo || !options.replay.empty();
+    std::unique_ptr<QFile> recording; // read by the feeder as it plays
+    if (replaying) {
+        QString path = QString::fromStdString(options.replay);
+        if (options.demo) {
+            path = findDemoRecording(programDirectory(), QStringLiteral(ROVAN_DEMO_DATA_DIR));
+            if (path.isEmpty())
+                return fail(QStringLiteral("the demo drive demo-drive.nmea was not found"), 2);
+        }
+        recording = std::make_unique<QFile>(path);
+        if (!recording->open(QIODevice::ReadOnly))
+            return fail(QStringLiteral("cannot read %1: %2").arg(path, recording->errorString()),
+                        2);
+    }
+    if (!prepareWindowPlatform())
+        return 2;
+
     QApplication app(argc, argv);
     // The instrument is the main window: its close ends the program, whatever else is open.
     app.setQuitOnLastWindowClosed(false);
@@ -135,20 +155,8 @@ int runWindow(const Options& options, int argc, char** argv) {
     // --replay and --demo: a recording played into a pseudo-terminal pair.
     std::optional<QTemporaryDir> scratch;
     ReplayFeeder feeder;
-    std::unique_ptr<QFile> recording; // read by the feeder as it plays
     ReplayOptions replay;
-    const bool replaying = options.demo || !options.replay.empty();
     if (replaying) {
-        QString path = QString::fromStdString(options.replay);
-        if (options.demo) {
-            path = findDemoRecording(QCoreApplication::applicationDirPath(),
-                                     QStringLiteral(ROVAN_DEMO_DATA_DIR));
-            if (path.isEmpty())
-                return fail(QStringLiteral("the demo drive demo-drive.nmea was not found"));
-        }
-        recording = std::make_unique<QFile>(path);
-        if (!recording->open(QIODevice::ReadOnly))
-            return fail(QStringLiteral("cannot read %1: %2").arg(path, recording->errorString()));
         if (options.demo) {
             scratch.emplace(QDir::temp().filePath(QStringLiteral("rovan-demo-XXXXXX")));
             if (!scratch->isValid())

@@ -26,8 +26,11 @@ namespace rovan {
 // "rovan: window shown at <seconds since the epoch>" to standard error when the window
 // is first painted (for start-up measurements).
 //
-// Returns the program's exit code: 0 after a normal close, 1 when the replay cannot start,
-// the program already runs or the settings could not be written at a signal.
+// Before Qt starts, the recording is read and the window system chosen (window_platform.h).
+//
+// Returns the program's exit code: 0 after a normal close; 2 when the recording cannot be
+// read or there is no display; 1 when the replay cannot start, the program already runs or
+// the settings could not be written at a signal.
 int runWindow(const Options& options, int argc, char** argv);
 
 } // namespace rovan

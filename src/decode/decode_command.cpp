@@ -1,5 +1,6 @@
 #include "decode/decode_command.h"
 
+#include "decode/decode_summary.h"
 #include "decode/decoder_places.h"
 #include "decode/json_fix_writer.h"
 #include "nmea/nmea_intake.h"
@@ -62,7 +63,7 @@ int runDecodeFile(const Options& options, std::FILE* out, std::FILE* err) {
         std::fprintf(err, "rovan: cannot write the output: %s\n", std::strerror(errno));
         return 1;
     }
-    return 0;
+    return finishDecodeSummary(intake, writer.objectsWritten(), options.quiet, err);
 }
 
 } // namespace rovan

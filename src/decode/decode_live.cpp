@@ -2,6 +2,7 @@
 
 #include "app/gps_port.h"
 #include "app/signal_closer.h"
+#include "decode/decode_summary.h"
 #include "decode/decoder_places.h"
 #include "decode/json_fix_writer.h"
 #include "link/gpsd_address.h"
@@ -171,6 +172,8 @@ int runDecodeLive(const Options& options, int argc, char** argv) {
     link.setActive(false);
     if (!writer.flush() && status == 0)
         status = failWith(QStringLiteral("cannot write the output"), 1);
+    if (status == 0)
+        status = finishDecodeSummary(intake, writer.objectsWritten(), options.quiet, stderr);
     return status;
 }
 

@@ -47,6 +47,7 @@ std::optional<FixSentence> NmeaIntake::handleLine(std::string_view line) {
         hooks_.logLine(line); // every line, good or bad, before the check
     }
     if (!isAcceptedSentence(line)) {
+        ++counts_.rejected;
         if (logging) {
             hooks_.logLine(kChecksumErrorMessage);
         }
@@ -54,9 +55,11 @@ std::optional<FixSentence> NmeaIntake::handleLine(std::string_view line) {
     }
     switch (sentenceType(line)) {
     case SentenceType::Gga:
+        ++counts_.gga;
         applyGga(readGga(line), nav_);
         return FixSentence::Gga;
     case SentenceType::Rmc:
+        ++counts_.rmc;
         handleRmc(line);
         return FixSentence::Rmc;
     case SentenceType::Other:

@@ -14,6 +14,13 @@
 
 namespace rovan {
 
+// What the intake has handled so far (the decoder's summary).
+struct IntakeCounts {
+    long rejected = 0; // lines that failed the character or checksum check
+    long gga = 0;      // accepted GGA sentences
+    long rmc = 0;      // accepted RMC sentences
+};
+
 // Takes blocks of received text, cuts complete lines out of the receive buffer, checks
 // characters and checksum, dispatches GGA and RMC to the decoders and runs the per-fix
 // hooks: the odometer counts the fix time since the previous RMC, the chart takes one sample
@@ -34,6 +41,7 @@ public:
     long linesSeen() const;
     // Characters waiting in the receive buffer (an unfinished line).
     std::size_t buffered() const;
+    const IntakeCounts& counts() const { return counts_; }
 
 private:
     // Logs, checks and dispatches one cut line; gives its kind when it was an accepted GGA
@@ -47,6 +55,7 @@ private:
     LineFramer framer_;
     FixInterval interval_;                          // fix time between RMC sentences
     std::optional<std::int64_t> lastSampledSecond_; // of the last RMC that sampled the chart
+    IntakeCounts counts_;
     std::string lineCopy_; // storage for the line being handled, reused between blocks
 };
 

@@ -91,24 +91,40 @@ TEST(SystemBeeper, PlaysOffTheCallersThreadAndMergesBeepsWhilePlaying) {
     EXPECT_EQ(fallbacks, 0);
 }
 
-TEST(SystemBeeper, FallsBackOnTheCallersThreadWhenThePlayFails) {
+// A car PC without a working sound device: said once, then the fallback at every beep
+// without asking the sound system again (whose libraries print their own complaints).
+TEST(SystemBeeper, AfterAFailedPlaySaysSoOnceAndFallsBackOnTheCallersThread) {
     std::atomic<int> plays = 0;
     int fallbacks = 0;
     std::thread::id fallbackThread;
-    SystemBeeper beeper({[&plays] {
-                             ++plays;
-                             return false;
-                         },
-                         [&] {
-                             ++fallbacks;
-                             fallbackThread = std::this_thread::get_id();
-                         }});
-    beeper.beep();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fallbacks == 1; }, 20000));
-    EXPECT_EQ(fallbackThread, std::this_thread::get_id());
-    beeper.beep();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fallbacks == 2; }, 20000));
-    EXPECT_EQ(plays, 2);
+    std::FILE* messages = std::tmpfile();
+    ASSERT_NE(messages, nullptr);
+    {
+        SystemBeeper beeper({[&plays] {
+                                 ++plays;
+                                 return false;
+                             },
+                             [&] {
+                                 ++fallbacks;
+                                 fallbackThread = std::this_thread::get_id();
+                             },
+                             messages});
+        beeper.beep();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fallbacks == 1; }, 20000));
+        EXPECT_EQ(fallbackThread, std::this_thread::get_id());
+        for (int expected = 2; expected <= 4; ++expected) {
+            beeper.beep();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return fallbacks == expected; }, 20000));
+        }
+    }
+    EXPECT_EQ(plays, 1);
+    std::rewind(messages);
+    char text[512] = {};
+    const std::size_t length = std::fread(text, 1, sizeof text - 1, messages);
+    std::fclose(messages);
+    const std::string said(text, length);
+    EXPECT_NE(said.find("warning beep"), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line only: " << said;
 }
 
 TEST(SystemBeeper, AFallbackStillQueuedWhenTheBeeperGoesIsDropped) {

@@ -56,11 +56,25 @@ TEST(Options, RejectedCommandLines) {
         {"--baud"},
         {"--gpsd", "host:0"},
         {"--gpsd", "a", "--port", "b"},
+        {"--autostart"},
+        {"--autostart", "yes"},
+        {"--autostart=on", "--demo"},
+        {"--autostart", "off", "--decode", "a.nmea"},
     };
     for (const auto& args : rows) {
         auto p = parseOptions(args);
         EXPECT_NE(p.error, "") << args[0];
     }
+}
+
+TEST(Options, QuietAndAutostart) {
+    EXPECT_TRUE(parseOptions({"--decode", "a.nmea", "-q"}).options.quiet);
+    EXPECT_TRUE(parseOptions({"--quiet", "--decode"}).options.quiet);
+    const auto on = parseOptions({"--autostart", "on", "--port", "/dev/ttyUSB0"});
+    ASSERT_EQ(on.error, "");
+    EXPECT_EQ(on.options.autostart, "on");
+    EXPECT_EQ(on.options.port, "/dev/ttyUSB0");
+    EXPECT_EQ(parseOptions({"--autostart=off"}).options.autostart, "off");
 }
 
 TEST(Options, ReceiverLinkOptions) {

@@ -134,22 +134,59 @@ TEST(DecodeCommand, BadInputIsRejectedWithoutOutputOrCrash) {
     struct Row {
         const char* name;
         std::string content;
+        int status;
+        std::string err; // the one line on standard error
     };
+    const std::string nothing = "rovan: no GGA or RMC sentence accepted in ";
     const Row rows[] = {
-        {"empty", ""},
-        {"binary", binary},
-        {"endless-line", std::string(3 << 20, 'A')},
-        {"lower-case-checksum", "$GPRMC,120000,A,4730.2500,N,01105.8333,E,10.0,90.0,010106,,*19"
-                                "\r\n$GPRMC,1,A,2,N,3,E,4,5,6,,*7a\r\n$GPGSA,A,3,,,,*30\r\n"},
+        {"empty", "", 1, nothing + "0 lines read (0 rejected by the character/checksum check)"},
+        {"binary", binary, 1, nothing},
+        {"endless-line", std::string(3 << 20, 'A'), 1,
+         nothing + "0 lines read (0 rejected by the character/checksum check)"},
+        {"lower-case-checksum",
+         "$GPRMC,120000,A,4730.2500,N,01105.8333,E,10.0,90.0,010106,,*19"
+         "\r\n$GPRMC,1,A,2,N,3,E,4,5,6,,*7a\r\n$GPGSA,A,3,,,,*30\r\n",
+         0,
+         "rovan: 3 lines read, 1 rejected by the character/checksum check, 0 GGA and 1 RMC "
+         "accepted, 1 redraws"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         auto r = decode(dir.write(row.name, row.content));
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.status, row.status);
+        EXPECT_EQ(r.err.rfind(row.err, 0), 0u) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
     }
     EXPECT_TRUE(decode(dir.write("e", "")).lines.empty());
     EXPECT_TRUE(decode(dir.write("b", binary)).lines.empty());
+}
+
+TEST(DecodeCommand, EndsWithASummaryUnlessQuiet) {
+    const auto r = decode(kDemoDrive);
+    ASSERT_EQ(r.status, 0);
+    long lines = 0, rejected = -1, gga = 0, rmc = 0, redraws = 0;
+    ASSERT_EQ(std::sscanf(r.err.c_str(),
+                          "rovan: %ld lines read, %ld rejected by the character/checksum check, "
+                          "%ld GGA and %ld RMC accepted, %ld redraws\n",
+                          &lines, &rejected, &gga, &rmc, &redraws),
+              5)
+        << r.err;
+    EXPECT_EQ(redraws, static_cast<long>(r.lines.size()));
+    EXPECT_EQ(rejected, 0);
+    EXPECT_GT(gga, 0);
+    EXPECT_GT(rmc, 0);
+    EXPECT_GE(lines, gga + rmc);
+
+    rovan::Options quiet;
+    quiet.decode = true;
+    quiet.quiet = true;
+    quiet.input = kDemoDrive;
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(rovan::runDecodeFile(quiet, out, err), 0);
+    EXPECT_EQ(readAll(err), "");
+    std::fclose(out);
+    std::fclose(err);
 }
 
 TEST(DecodeCommand, UnreadableInputIsAClearErrorWithStatusTwo) {

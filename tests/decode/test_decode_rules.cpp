@@ -62,7 +62,9 @@ std::vector<Redraw> decodeFile(const fs::path& path, long blockSize) {
     options.blockSize = blockSize;
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    EXPECT_EQ(runDecodeFile(options, out, err), 0);
+    // 1: no GGA or RMC accepted at all (the Humminbird's IN talker), said on err.
+    const int status = runDecodeFile(options, out, err);
+    EXPECT_TRUE(status == 0 || status == 1) << status;
     std::rewind(out);
     std::string text;
     char buffer[4096];
@@ -70,6 +72,7 @@ std::vector<Redraw> decodeFile(const fs::path& path, long blockSize) {
         text.append(buffer, n);
     std::fclose(out);
     std::fclose(err);
+    EXPECT_EQ(status == 1, text.empty());
     std::vector<Redraw> redraws;
     std::istringstream lines(text);
     for (std::string json; std::getline(lines, json);) {

@@ -216,11 +216,19 @@ TEST_F(NmeaIntakeTest, LogShowsEveryLineBeforeItsCheckAndEachRejection) {
     EXPECT_EQ(events(), expected);
     EXPECT_EQ(nav.altitudeM, 512.3);
     EXPECT_EQ(nav.speedKmh, 0.0);
+    // The decoder's summary counts the same: two rejected, one GGA; "ab" is too short to check.
+    EXPECT_EQ(intake.counts().rejected, 2);
+    EXPECT_EQ(intake.counts().gga, 1);
+    EXPECT_EQ(intake.counts().rmc, 0);
 
     hooks.events.clear();
     hooks.logging = false;
-    intake.feed(kBadRmc + "\r\n");
-    EXPECT_TRUE(hooks.events.empty());
+    intake.feed(kBadRmc + "\r\n" + kRmc + "\r\n");
+    for (const std::string& event : hooks.events)
+        EXPECT_NE(event.rfind("log ", 0), 0u) << event; // the log is off
+    EXPECT_FALSE(hooks.events.empty());
+    EXPECT_EQ(intake.counts().rejected, 3); // counted without the log as well
+    EXPECT_EQ(intake.counts().rmc, 1);
 }
 
 TEST_F(NmeaIntakeTest, NegativeAltitudeIsDecoded) {
@@ -316,7 +324,8 @@ TEST_F(NmeaIntakeTest, BufferWithoutLineEndIsBounded) {
     intake.feed(std::string(4096, 'X'));
     EXPECT_EQ(intake.buffered(), 4096u);
     // Beyond that only the last 82 stay: enough for a sentence that began right before.
-    intake.feed("X" + kGga.substr(0, 60));
+    // (Appended, not "X" + ...: GCC 12 at -O3 reports a false -Werror=restrict for that.)
+    intake.feed(std::string("X").append(kGga, 0, 60));
     EXPECT_EQ(intake.buffered(), 82u);
     hooks.logging = true;
     intake.feed(kGga.substr(60) + "\r\n");
