@@ -12,7 +12,7 @@ packages=(
     fonts-liberation2 libfreetype-dev libfontconfig-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth x11-apps imagemagick
-    gpsd gpsd-clients python3 time
+    gpsd gpsd-clients python3 time valgrind
 )
 
 missing=()

@@ -11,14 +11,22 @@
 #         on a 4800 baud serial line (the bytes at the line's pace); the feeder's own CPU
 #         is shown apart and not counted;
 #   3. memory: resident size while a one-hour drive (the demo drive four times) is replayed
-#      60 times faster, sampled every 2 s, and the peak (target below 45 MB, flat).
+#      60 times faster, sampled every 2 s, and the peak (target below 45 MB, flat);
+#   4. "bare": the program against a bare Qt window (bench/bare/bare_window, a 190 x 190
+#      dial repainted once a second), run alternately on the same display, ROUNDS rounds
+#      (default 3) of CPU_SECONDS each after WARMUP_SECONDS (default 10): each round's
+#      ratio and the median ratio (target at most 0.9). BARE_LINES picks what feeds the
+#      program: "replay" (rovan --replay of REPLAY_FILE, default the demo drive), "usb" and
+#      "4800" (rovan --port fed by nmea_feeder.py); default "replay".
 # Usage: bench/app/bench_window.sh [BUILD_DIR]   (default: build-bench; a Release build)
-#        PARTS="startup replay usb 4800 memory" (the default) picks the parts to run.
-# Skipped when Xvfb is not installed. Takes about six minutes.
+#        PARTS="startup replay usb 4800 memory bare" (the default) picks the parts to run;
+#        CPU_SECONDS=10 ROUNDS=1 WARMUP_SECONDS=3 makes a short trial.
+# Skipped when Xvfb is not installed. Takes about fifteen minutes.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build-bench}
 rovan=$build/src/app/rovan
+bare=$build/bench/bare/bare_window
 if ! command -v Xvfb >/dev/null; then
     echo "bench_window: skipped, Xvfb is not installed"
     exit 0
@@ -29,7 +37,9 @@ work=$(mktemp -d)
 xvfb_pid=
 rovan_pid=
 feeder_pid=
+bare_pid=
 cleanup() {
+    [ -n "$bare_pid" ] && kill -TERM "$bare_pid" 2>/dev/null && wait "$bare_pid" 2>/dev/null || true
     [ -n "$rovan_pid" ] && kill -TERM "$rovan_pid" 2>/dev/null && wait "$rovan_pid" 2>/dev/null || true
     [ -n "$feeder_pid" ] && kill -TERM "$feeder_pid" 2>/dev/null && wait "$feeder_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
@@ -78,18 +88,21 @@ thread_times() {
             "$(awk '/ctxt_switches/ { n += $2 } END { print n }' "$task/status")"
     done | sort
 }
-# cpu_report BEFORE AFTER SECONDS: each thread's share and wake-ups, then the total.
+# cpu_report BEFORE AFTER SECONDS: each thread's share and wake-ups, then the total; the
+# total in ms/s is also left in $work/total.
 cpu_report() {
-    join "$1" "$2" | awk -v s="$3" '
+    join "$1" "$2" | awk -v s="$3" -v out="$work/total" '
         { ms = ($6 - $3) / 1e6 / s; total += ms
           printf "    %-16s %7.3f ms/s  %5.1f wake-ups/s\n", $2, ms, ($7 - $4) / s }
-        END { printf "  cpu %.3f ms/s = %.3f %% of one core  (target < 0.2 %%)\n", total, total / 10 }'
+        END { printf "  cpu %.3f ms/s = %.3f %% of one core  (target < 0.2 %%)\n", total, total / 10
+              printf "%.4f\n", total > out }'
 }
-# measure_cpu PID [FEEDER_PID]: the program's CPU over cpu_seconds, after 5 s of warm-up,
+# measure_cpu PID [FEEDER_PID]: the program's CPU over cpu_seconds, after warmup_seconds,
 # and that of the feeder process over the same time.
 cpu_seconds=${CPU_SECONDS:-60}
+warmup_seconds=${WARMUP_SECONDS:-10}
 measure_cpu() {
-    sleep 5
+    sleep "$warmup_seconds"
     thread_times "$1" >"$work/before"
     [ -z "${2:-}" ] || thread_times "$2" >"$work/feeder-before"
     sleep "$cpu_seconds"
@@ -106,7 +119,7 @@ hwm_kb() { awk '/^VmHWM:/ { print $2 }' "/proc/$rovan_pid/status"; }
 fixture=tests/data/app/steady-100kmh.nmea
 drive=data/demo-drive.nmea
 
-parts=" ${PARTS:-startup replay usb 4800 memory} "
+parts=" ${PARTS:-startup replay usb 4800 memory bare} "
 want() { [[ "$parts" == *" $1 "* ]]; }
 
 if want startup; then
@@ -136,11 +149,11 @@ measure_cpu "$rovan_pid"
 stop_rovan
 fi
 
-for line in usb 4800; do
-    want "$line" || continue
-    echo "== CPU as in the car: rovan --port on a receiver ($line) in another process, ${cpu_seconds} s"
+# start_feeder LINE: nmea_feeder.py feeding the demo drive like a receiver on LINE (usb or
+# 4800); sets feeder_pid and port.
+start_feeder() {
     : >"$work/feeder"
-    python3 bench/app/nmea_feeder.py "$drive" --line "$line" >"$work/feeder" &
+    python3 bench/app/nmea_feeder.py "$drive" --line "$1" >"$work/feeder" &
     feeder_pid=$!
     port=
     for _ in $(seq 100); do
@@ -149,13 +162,63 @@ for line in usb 4800; do
         sleep 0.05
     done
     [ -n "$port" ] || { echo "bench_window: the feeder gave no device" >&2; exit 1; }
-    start_rovan --port "$port"
-    measure_cpu "$rovan_pid" "$feeder_pid"
-    stop_rovan
+}
+stop_feeder() {
     kill -TERM "$feeder_pid"
     wait "$feeder_pid" 2>/dev/null || true
     feeder_pid=
+}
+
+for line in usb 4800; do
+    want "$line" || continue
+    echo "== CPU as in the car: rovan --port on a receiver ($line) in another process, ${cpu_seconds} s"
+    start_feeder "$line"
+    start_rovan --port "$port"
+    measure_cpu "$rovan_pid" "$feeder_pid"
+    stop_rovan
+    stop_feeder
 done
+
+if want bare; then
+[ -x "$bare" ] || { echo "bench_window: $bare not built" >&2; exit 1; }
+rounds=${ROUNDS:-3}
+replay_file=${REPLAY_FILE:-$drive}
+for line in ${BARE_LINES:-replay}; do
+    echo "== rovan ($line) against the bare Qt window, alternately, $rounds rounds of ${cpu_seconds} s after ${warmup_seconds} s"
+    ratios=()
+    for round in $(seq "$rounds"); do
+        if [ "$line" = replay ]; then
+            echo "  round $round: rovan --replay $replay_file"
+            start_rovan --replay "$replay_file"
+            measure_cpu "$rovan_pid"
+        else
+            echo "  round $round: rovan --port, a receiver on $line"
+            start_feeder "$line"
+            start_rovan --port "$port"
+            measure_cpu "$rovan_pid" "$feeder_pid"
+        fi
+        own=$(cat "$work/total")
+        stop_rovan
+        [ "$line" = replay ] || stop_feeder
+        echo "  round $round: bare window"
+        "$bare" &
+        bare_pid=$!
+        measure_cpu "$bare_pid"
+        reference=$(cat "$work/total")
+        kill -TERM "$bare_pid"
+        wait "$bare_pid" 2>/dev/null || true
+        bare_pid=
+        ratio=$(awk -v a="$own" -v b="$reference" 'BEGIN { printf "%.3f", (b > 0 ? a / b : 0) }')
+        echo "  round $round: rovan $own ms/s, bare window $reference ms/s, ratio $ratio"
+        ratios+=("$ratio $own $reference")
+    done
+    printf '%s\n' "${ratios[@]}" | sort -n | awk -v line="$line" '
+        { r[NR] = $1; own[NR] = $2; ref[NR] = $3 }
+        END { m = int((NR + 1) / 2)
+              printf "%s: median ratio %.3f (min %.3f, max %.3f, n %d); median round: rovan %.3f %%, bare %.3f %% of one core  (target <= 0.9)\n",
+                     line, r[m], r[1], r[NR], NR, own[m] / 10, ref[m] / 10 }'
+done
+fi
 
 want memory || exit 0
 echo "== memory over a one-hour drive replayed 60 times faster"

@@ -1,10 +1,23 @@
 // Cost of one redraw of the round instrument into its 180 x 180 image, the program's way
-// (Cached) and with every shape drawn anew (Plain). Run on the offscreen platform.
+// (Cached) and with every shape drawn anew (Plain), and against the naive QPainter redraw of
+// the bare window's dial (bench/bare) in the same run. Run on the offscreen platform.
+//
+// `bench_face --instructions N` draws N faces and N bare dials and nothing else, for
+// face_instructions.sh to count their instructions under callgrind.
+#include "bare_dial.h"
 #include "display/instrument_face.h"
 #include "offscreen_benchmark_main.h"
 
+#include <QGuiApplication>
+#include <QPainter>
+#include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <time.h>
+#include <vector>
 
 namespace {
 
@@ -22,22 +35,107 @@ rovan::NavState navAt(int i) {
     return nav;
 }
 
-void redraw(benchmark::State& state, rovan::Rendering rendering, bool rotating) {
-    rovan::InstrumentFace face(rendering);
+rovan::FaceInputs faceInputs(bool rotating) {
     rovan::FaceInputs inputs;
     inputs.compassRotating = rotating;
     inputs.decimalSeparator = ",";
-    std::array<rovan::NavState, 256> drive;
-    for (int i = 0; i < static_cast<int>(drive.size()); ++i) {
-        drive[static_cast<std::size_t>(i)] = navAt(i);
+    return inputs;
+}
+
+// The instrument redrawn along the short drive.
+class FaceDrive {
+public:
+    FaceDrive(rovan::Rendering rendering, bool rotating)
+        : face_(rendering), inputs_(faceInputs(rotating)) {
+        for (int i = 0; i < static_cast<int>(drive_.size()); ++i) {
+            drive_[static_cast<std::size_t>(i)] = navAt(i);
+        }
     }
-    std::size_t i = 0;
+
+    void redraw() {
+        inputs_.totalKm += 0.03;
+        inputs_.tripKm += 0.03;
+        face_.RedrawInstrument(drive_[next_++ % drive_.size()], inputs_);
+        benchmark::DoNotOptimize(face_.image().constBits());
+    }
+
+private:
+    rovan::InstrumentFace face_;
+    rovan::FaceInputs inputs_;
+    std::array<rovan::NavState, 256> drive_;
+    std::size_t next_ = 0;
+};
+
+// The bare window's dial, painted as its paint event does, onto a cleared image of the
+// window's size in the face's pixel format.
+class BareDial {
+public:
+    void redraw() {
+        image_.fill(Qt::transparent);
+        QPainter painter(&image_);
+        rovan::bench::paintBareDial(painter, image_.width(), value_++);
+        painter.end();
+        benchmark::DoNotOptimize(image_.constBits());
+    }
+
+private:
+    QImage image_{190, 190, QImage::Format_ARGB32_Premultiplied};
+    int value_ = 0;
+};
+
+void redraw(benchmark::State& state, rovan::Rendering rendering, bool rotating) {
+    FaceDrive drive(rendering, rotating);
     for (auto _ : state) {
-        inputs.totalKm += 0.03;
-        inputs.tripKm += 0.03;
-        face.RedrawInstrument(drive[i++ % drive.size()], inputs);
-        benchmark::DoNotOptimize(face.image().constBits());
+        drive.redraw();
     }
+}
+
+void BM_BareDial(benchmark::State& state) {
+    BareDial dial;
+    for (auto _ : state) {
+        dial.redraw();
+    }
+}
+
+double threadMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+// The CPU time of one redraw: on a busy machine the wall clock would count the time other
+// programs had the core.
+template <typename Redraw> double microseconds(Redraw&& redraw) {
+    const double start = threadMicroseconds();
+    redraw();
+    return threadMicroseconds() - start;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0.0;
+    }
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The face (rotating rose, the program's way) and the bare dial, one after the other in
+// each iteration, so both see the same load of the machine: the medians of each and how many
+// times faster the face is (target at least 4).
+void BM_FaceAgainstBareDial(benchmark::State& state) {
+    FaceDrive drive(rovan::Rendering::Cached, true);
+    BareDial dial;
+    std::vector<double> face;
+    std::vector<double> bare;
+    for (auto _ : state) {
+        face.push_back(microseconds([&] { drive.redraw(); }));
+        bare.push_back(microseconds([&] { dial.redraw(); }));
+    }
+    const double faceMedian = median(face);
+    const double bareMedian = median(bare);
+    state.counters["face_us"] = faceMedian;
+    state.counters["bare_us"] = bareMedian;
+    state.counters["faster"] = faceMedian > 0.0 ? bareMedian / faceMedian : 0.0;
 }
 
 void BM_RedrawCachedRotating(benchmark::State& state) {
@@ -57,9 +155,44 @@ BENCHMARK(BM_RedrawCachedRotating)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RedrawCachedFixed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RedrawPlainRotating)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RedrawPlainFixed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareDial)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FaceAgainstBareDial)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+// What face_instructions.sh counts: `count` redraws of each, in functions of their own.
+[[gnu::noinline]] void countedFaces(FaceDrive& drive, int count) {
+    for (int i = 0; i < count; ++i) {
+        drive.redraw();
+    }
+}
+[[gnu::noinline]] void countedBareDials(BareDial& dial, int count) {
+    for (int i = 0; i < count; ++i) {
+        dial.redraw();
+    }
+}
+
+// A round of the drive first, so that fonts are loaded and what the face keeps from one
+// redraw to the next is there, as in the timed benchmarks.
+void drawForCounting(int count) {
+    FaceDrive drive(rovan::Rendering::Cached, true);
+    BareDial dial;
+    for (int i = 0; i < 256; ++i) {
+        drive.redraw();
+    }
+    dial.redraw();
+    countedFaces(drive, count);
+    countedBareDials(dial, count);
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--instructions") == 0) {
+        // Counting: the same offscreen application, without the benchmark library.
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        int qtArgc = 1;
+        QGuiApplication app(qtArgc, argv);
+        drawForCounting(std::atoi(argv[2]));
+        return 0;
+    }
     return runOffscreenBenchmarks(argc, argv);
 }

@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -115,7 +116,7 @@ int alreadyRunning() {
 int runWindow(const Options& options, int argc, char** argv) {
     // What can fail without a window is checked first: the recording, then the display.
     const bool replaying = options.demo || !options.replay.empty();
-    QByteArray recording;
+    std::unique_ptr<QFile> recording; // read by the feeder as it plays
     if (replaying) {
         QString path = QString::fromStdString(options.replay);
         if (options.demo) {
@@ -123,10 +124,10 @@ int runWindow(const Options& options, int argc, char** argv) {
             if (path.isEmpty())
                 return fail(QStringLiteral("the demo drive demo-drive.nmea was not found"), 2);
         }
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return fail(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()), 2);
-        recording = file.readAll();
+        recording = std::make_unique<QFile>(path);
+        if (!recording->open(QIODevice::ReadOnly))
+            return fail(QStringLiteral("cannot read %1: %2").arg(path, recording->errorString()),
+                        2);
     }
     if (!prepareWindowPlatform())
         return 2;
@@ -201,7 +202,7 @@ int runWindow(const Options& options, int argc, char** argv) {
 
     form.show();
     if (replaying)
-        feeder.start(recording, replay);
+        feeder.start(std::move(recording), replay);
     return app.exec();
 }
 

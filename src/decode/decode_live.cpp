@@ -13,7 +13,6 @@
 #include "serial/serial_port.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
@@ -72,15 +71,15 @@ void awaitFirstOpen(ReceiverLink& link) {
 int runDecodeLive(const Options& options, int argc, char** argv) {
     QCoreApplication app(argc, argv);
 
-    QByteArray recording;
+    std::unique_ptr<QFile> recording; // read by the feeder as it plays
     ReplayFeeder feeder;
     QString device = QString::fromStdString(options.gpsd.empty() ? options.port : options.gpsd);
     if (!options.replay.empty()) {
-        QFile file(QString::fromStdString(options.replay));
-        if (!file.open(QIODevice::ReadOnly))
-            return failWith(
-                QStringLiteral("cannot open %1: %2").arg(file.fileName(), file.errorString()), 2);
-        recording = file.readAll();
+        recording = std::make_unique<QFile>(QString::fromStdString(options.replay));
+        if (!recording->open(QIODevice::ReadOnly))
+            return failWith(QStringLiteral("cannot open %1: %2")
+                                .arg(recording->fileName(), recording->errorString()),
+                            2);
         if (!feeder.open())
             return failWith(
                 QStringLiteral("cannot open a pseudo-terminal: %1").arg(feeder.errorText()), 2);
@@ -106,17 +105,38 @@ int runDecodeLive(const Options& options, int argc, char** argv) {
                          [](const QString& message) { failWith(message, 1); });
     }
 
+    int status = 0;
+    // A replay ends when every byte of the recording has been received and handled: once the
+    // feeder has written them all, each block asks whether they are in. Should some stay
+    // missing, the run gives up when no block has come for a while.
     qint64 received = 0;
-    QElapsedTimer sinceLastBlock;
-    sinceLastBlock.start();
+    bool allWritten = false;
+    QTimer stalled;
+    stalled.setSingleShot(true);
+    stalled.setInterval(kReplayStallMs);
+    QObject::connect(&stalled, &QTimer::timeout, [&] {
+        status = failWith(QStringLiteral("only %1 of %2 bytes of the recording arrived")
+                              .arg(received)
+                              .arg(feeder.bytesWritten()),
+                          1);
+        QCoreApplication::quit();
+    });
+    const auto endReplayWhenAllArrived = [&] {
+        if (!allWritten)
+            return;
+        if (received >= feeder.bytesWritten())
+            QCoreApplication::quit();
+        else
+            stalled.start();
+    };
     QObject::connect(&link, &ReceiverLink::blockReady, [&] {
         const std::string block = link.takeBlock();
         if (block.empty())
             return;
         received += static_cast<qint64>(block.size());
-        sinceLastBlock.restart();
         intake.feed(block);
         writer.flush(); // live output: show each redraw at once
+        endReplayWhenAllArrived();
     });
 
     // A receiver that cannot be opened at the start ends the run; one that goes away later
@@ -129,41 +149,25 @@ int runDecodeLive(const Options& options, int argc, char** argv) {
         return failWith(QStringLiteral("cannot open %1: %2").arg(device, reason), 2);
     }
 
-    int status = 0;
     const SignalCloser closer([] { QCoreApplication::quit(); });
 
-    // A replay ends when every byte of the recording has been received and handled.
-    QTimer replayDone;
     if (!options.replay.empty()) {
-        replayDone.setInterval(50);
-        QObject::connect(&replayDone, &QTimer::timeout, [&] {
-            if (!feeder.isFinished())
-                return;
-            if (received >= recording.size()) {
-                QCoreApplication::quit();
-            } else if (sinceLastBlock.elapsed() > kReplayStallMs) {
-                status = failWith(QStringLiteral("only %1 of %2 bytes of the recording arrived")
-                                      .arg(received)
-                                      .arg(recording.size()),
-                                  1);
-                QCoreApplication::quit();
-            }
+        // The feeder signals from its own thread; these run on the main thread.
+        QObject::connect(&feeder, &ReplayFeeder::finished, &app, [&] {
+            allWritten = true;
+            endReplayWhenAllArrived();
         });
-        QObject::connect(&feeder, &ReplayFeeder::failed, [&](const QString& errorText) {
+        QObject::connect(&feeder, &ReplayFeeder::failed, &app, [&](const QString& errorText) {
             status = failWith(QStringLiteral("replay stopped: %1").arg(errorText), 1);
             QCoreApplication::quit();
         });
-        replayDone.start();
         ReplayOptions replay = replayOptions(options);
         replay.loop = false;
-        if (recording.isEmpty())
-            QTimer::singleShot(0, [] { QCoreApplication::quit(); });
-        else
-            feeder.start(recording, replay);
+        feeder.start(std::move(recording), replay);
     }
 
     app.exec();
-    replayDone.stop();
+    stalled.stop();
     feeder.stop();
     link.setActive(false);
     if (!writer.flush() && status == 0)

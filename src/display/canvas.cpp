@@ -9,6 +9,7 @@
 #include <QPolygonF>
 #include <QRectF>
 #include <algorithm>
+#include <vector>
 
 namespace rovan {
 
@@ -348,7 +349,10 @@ void Canvas::textOut(int x, int y, const QString& text) {
         return;
     }
     const LoadedFont& loaded = currentFont();
-    if (sprites_ && state_.brushStyle == BrushStyle::Solid && state_.brushColor.alpha() == 255) {
+    // Large text is drawn from kept glyph layers (drawGlyphsReusing), as cheap as a copy
+    // of its box would be; it changes too often (the speed number) to keep its boxes.
+    if (sprites_ && !loaded.outlines && state_.brushStyle == BrushStyle::Solid &&
+        state_.brushColor.alpha() == 255) {
         drawTextReusing(x, y, text, loaded);
     } else {
         drawText(x, y, text, loaded);
@@ -360,7 +364,60 @@ void Canvas::drawText(int x, int y, const QString& text, const LoadedFont& loade
         painter_.fillRect(QRect(x, y, drawnWidth(text, loaded), loaded.metrics.height()),
                           state_.brushColor);
     }
+    if (sprites_ && loaded.outlines && drawGlyphsReusing(x, y, text, loaded)) {
+        return;
+    }
     paintInk(painter_, x, y, text, loaded);
+}
+
+// Large text (the speed number) changes at almost every redraw, but it is made of a few
+// glyphs at a few places. Each glyph's layer is painted once from its outline at its place,
+// where the rasteriser gives it the coverage it has inside the whole text, as long as no two
+// glyphs touch the same pixel (their coverage would add up there). Blending a layer of an
+// opaque colour gives what filling the outline there gives (see reusesShapes).
+bool Canvas::drawGlyphsReusing(int x, int y, const QString& text, const LoadedFont& loaded) {
+    if (!reusesShapes(state_.fontColor)) {
+        return false;
+    }
+    OutlineFont& font = *loaded.outlines;
+    const int size = loaded.font.pixelSize();
+    const QPoint baseline(x, y + loaded.metrics.ascent());
+    std::vector<SpriteCache::ShapeLayer> layers;
+    std::vector<QRect> inks;
+    for (const OutlineFont::PlacedGlyph& glyph : font.layout(text, size)) {
+        const SpriteCache::GlyphKey key{state_.fontName,  size,         glyph.index,
+                                        x + glyph.origin, baseline.y(), state_.fontColor.rgba()};
+        SpriteCache::ShapeLayer layer;
+        if (const SpriteCache::ShapeLayer* known = sprites_->findGlyph(key)) {
+            layer = *known;
+        } else {
+            // Exactly the points the whole text's outline has for this glyph.
+            const QPainterPath outline =
+                font.glyphPath(glyph.index, glyph.origin, size).translated(baseline);
+            // Every pixel the outline touches, with a pixel to spare.
+            const QRect reach = outline.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+            layer = paintLayer(
+                [&](QPainter& painter) {
+                    painter.setPen(Qt::NoPen);
+                    painter.setBrush(state_.fontColor);
+                    painter.drawPath(outline);
+                },
+                reach.intersected(target_->rect()));
+            sprites_->storeGlyph(key, layer);
+        }
+        const QRect ink = QRect(layer.at, layer.pixels.size()).adjusted(1, 1, -1, -1);
+        for (const QRect& other : inks) {
+            if (ink.intersects(other)) {
+                return false;
+            }
+        }
+        inks.push_back(ink);
+        layers.push_back(std::move(layer));
+    }
+    for (const SpriteCache::ShapeLayer& layer : layers) {
+        painter_.drawImage(layer.at, layer.pixels);
+    }
+    return true;
 }
 
 // The letters alone, in the font colour, with the text's box at (x, y).

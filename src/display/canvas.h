@@ -135,6 +135,9 @@ private:
     void paintInk(QPainter& painter, int x, int y, const QString& text,
                   const LoadedFont& loaded) const;
     void drawTextReusing(int x, int y, const QString& text, const LoadedFont& loaded);
+    // Large text's letters from kept glyph layers; false (nothing drawn) when that would not
+    // give the pixels of the whole outline.
+    bool drawGlyphsReusing(int x, int y, const QString& text, const LoadedFont& loaded);
     QRect inkBounds(int x, int y, const QString& text, const LoadedFont& loaded) const;
     // Width of `text` as drawn; the cached canvas remembers it.
     int drawnWidth(const QString& text, const LoadedFont& loaded) const;

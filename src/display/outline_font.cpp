@@ -131,7 +131,7 @@ template <typename Visit> long OutlineFont::walk(const QString& text, Visit visi
             x += kerning.x;
         }
         const Glyph& g = glyph(index);
-        visit(g, x);
+        visit(index, g, x);
         x += g.advance;
         previous = index;
     }
@@ -139,19 +139,39 @@ template <typename Visit> long OutlineFont::walk(const QString& text, Visit visi
 }
 
 double OutlineFont::advance(const QString& text, int pixelSize) {
-    const long units = walk(text, [](const Glyph&, long) {});
+    const long units = walk(text, [](unsigned, const Glyph&, long) {});
     return static_cast<double>(units) * pixelSize / face_->units_per_EM;
+}
+
+// Font units have y up; the surface has y down.
+QTransform OutlineFont::placement(double origin, int pixelSize) const {
+    const double scale = static_cast<double>(pixelSize) / face_->units_per_EM;
+    return QTransform(scale, 0, 0, -scale, origin, 0);
 }
 
 QPainterPath OutlineFont::path(const QString& text, int pixelSize) {
     const double scale = static_cast<double>(pixelSize) / face_->units_per_EM;
     QPainterPath result;
     result.setFillRule(Qt::WindingFill);
-    walk(text, [&](const Glyph& g, long x) {
-        // Font units have y up; the surface has y down.
-        result.addPath(
-            QTransform(scale, 0, 0, -scale, static_cast<double>(x) * scale, 0).map(g.outline));
+    walk(text, [&](unsigned, const Glyph& g, long x) {
+        result.addPath(placement(static_cast<double>(x) * scale, pixelSize).map(g.outline));
     });
+    return result;
+}
+
+std::vector<OutlineFont::PlacedGlyph> OutlineFont::layout(const QString& text, int pixelSize) {
+    const double scale = static_cast<double>(pixelSize) / face_->units_per_EM;
+    std::vector<PlacedGlyph> glyphs;
+    walk(text, [&](unsigned index, const Glyph&, long x) {
+        glyphs.push_back({index, static_cast<double>(x) * scale});
+    });
+    return glyphs;
+}
+
+QPainterPath OutlineFont::glyphPath(unsigned index, double origin, int pixelSize) {
+    QPainterPath result;
+    result.setFillRule(Qt::WindingFill);
+    result.addPath(placement(origin, pixelSize).map(glyph(index).outline));
     return result;
 }
 

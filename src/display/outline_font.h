@@ -3,7 +3,9 @@
 #include <QHash>
 #include <QPainterPath>
 #include <QString>
+#include <QTransform>
 #include <memory>
+#include <vector>
 
 struct FT_LibraryRec_;
 struct FT_FaceRec_;
@@ -29,6 +31,17 @@ public:
     // The outline of `text` at `pixelSize`, with the start of its baseline at (0, 0).
     QPainterPath path(const QString& text, int pixelSize);
 
+    // Glyph by glyph: each glyph of `text` and its origin on the baseline in pixels, as
+    // path() places it.
+    struct PlacedGlyph {
+        unsigned index;
+        double origin;
+    };
+    std::vector<PlacedGlyph> layout(const QString& text, int pixelSize);
+    // The outline of glyph `index` with its origin at (origin, 0): the very points path()
+    // gives that glyph there.
+    QPainterPath glyphPath(unsigned index, double origin, int pixelSize);
+
 private:
     OutlineFont(FT_LibraryRec_* library, FT_FaceRec_* face);
 
@@ -37,9 +50,10 @@ private:
         long advance = 0;     // font units
     };
     const Glyph& glyph(unsigned index);
-    // Calls `visit(glyph, x)` for each glyph of `text`, x its origin in font units; returns
-    // the advance of the whole text in font units.
+    // Calls `visit(index, glyph, x)` for each glyph of `text`, x its origin in font units;
+    // returns the advance of the whole text in font units.
     template <typename Visit> long walk(const QString& text, Visit visit);
+    QTransform placement(double origin, int pixelSize) const;
 
     FT_LibraryRec_* library_;
     FT_FaceRec_* face_;

@@ -14,6 +14,23 @@ size_t qHash(const SpriteCache::ShapeKey& key, size_t seed) {
     return hash;
 }
 
+size_t qHash(const SpriteCache::GlyphKey& key, size_t seed) {
+    return qHashMulti(seed, key.fontName, key.pixelSize, key.index, key.originX, key.baselineY,
+                      key.ink);
+}
+
+const SpriteCache::ShapeLayer* SpriteCache::findGlyph(const GlyphKey& key) const {
+    const auto it = glyphs_.constFind(key);
+    return it == glyphs_.constEnd() ? nullptr : &it.value();
+}
+
+void SpriteCache::storeGlyph(const GlyphKey& key, ShapeLayer layer) {
+    if (glyphs_.size() >= kMaxGlyphs) {
+        glyphs_.clear();
+    }
+    glyphs_.insert(key, std::move(layer));
+}
+
 const SpriteCache::TextSprite* SpriteCache::findText(const TextKey& key) {
     if (const auto it = recentTexts_.constFind(key); it != recentTexts_.constEnd()) {
         return &it.value();

@@ -12,10 +12,10 @@
 namespace rovan {
 
 // Pieces a canvas has drawn before and copies instead of drawing them again: text on an
-// opaque box, the small dots of the dial, and lines and polygons (the clock hands, the
-// heading marker). A copy gives exactly the pixels a new drawing would (the canvas only
-// stores pieces for which that holds), it is just much cheaper than shaping and
-// rasterising again.
+// opaque box, the glyphs of large text, the small dots of the dial, and lines and polygons (the
+// clock hands, the heading marker). A copy gives exactly the pixels a new drawing would (the canvas
+// only stores pieces for which that holds), it is just much cheaper than shaping and rasterising
+// again.
 class SpriteCache {
 public:
     struct TextKey {
@@ -64,6 +64,23 @@ public:
     const TextSprite* findText(const TextKey& key);
     void storeText(const TextKey& key, TextSprite sprite);
 
+    // One glyph of large text drawn from its outline (see Canvas::drawGlyphsReusing): the
+    // font, its size in pixels, the glyph, where its origin lies on the surface, and the ink
+    // colour.
+    struct GlyphKey {
+        QString fontName;
+        int pixelSize = 0;
+        unsigned index = 0;
+        double originX = 0.0;
+        int baselineY = 0;
+        QRgb ink = 0;
+
+        bool operator==(const GlyphKey&) const = default;
+    };
+    // The premultiplied pixels the glyph adds there; nullptr when not drawn yet.
+    const ShapeLayer* findGlyph(const GlyphKey& key) const;
+    void storeGlyph(const GlyphKey& key, ShapeLayer layer);
+
     // nullptr when the shape has not been drawn recently.
     const ShapeLayers* findShape(const ShapeKey& key);
     void storeShape(const ShapeKey& key, ShapeLayers layers);
@@ -75,6 +92,9 @@ private:
     static constexpr qsizetype kTextsPerGeneration = 48;
     // Dots come in a few colours and sizes; a canvas drawing many kinds starts over.
     static constexpr std::size_t kMaxDots = 16;
+    // Ten digits at the six places of a one- to three-digit speed number; a canvas drawing
+    // more starts over.
+    static constexpr qsizetype kMaxGlyphs = 64;
     // Shapes live in generations as texts do: the hands keep moving on, the marker stays.
     static constexpr qsizetype kShapesPerGeneration = 16;
 
@@ -88,11 +108,13 @@ private:
     QHash<TextKey, TextSprite> recentTexts_;
     QHash<TextKey, TextSprite> olderTexts_;
     std::vector<Dot> dots_;
+    QHash<GlyphKey, ShapeLayer> glyphs_;
     QHash<ShapeKey, ShapeLayers> recentShapes_;
     QHash<ShapeKey, ShapeLayers> olderShapes_;
 };
 
 size_t qHash(const SpriteCache::TextKey& key, size_t seed = 0);
 size_t qHash(const SpriteCache::ShapeKey& key, size_t seed = 0);
+size_t qHash(const SpriteCache::GlyphKey& key, size_t seed = 0);
 
 } // namespace rovan

@@ -1,5 +1,6 @@
 #include "serial/replay_bursts.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -48,6 +49,19 @@ std::string_view field(std::string_view sentence, std::size_t index) {
     return sentence.substr(0, sentence.find(','));
 }
 
+// Whether `line` starts a new burst (it carries a time other than the last one seen, and the
+// burst has lines before it); keeps that time in `second`.
+template <typename Second>
+bool startsBurst(std::string_view line, Second& second, bool burstHasLines) {
+    const std::string_view stamp = sentenceSecond(line);
+    if (stamp.empty()) {
+        return false;
+    }
+    const bool starts = !std::string_view(second).empty() && stamp != second && burstHasLines;
+    second = stamp;
+    return starts;
+}
+
 } // namespace
 
 std::string_view sentenceSecond(std::string_view line) {
@@ -87,14 +101,10 @@ std::vector<std::string_view> splitIntoBursts(std::string_view recording) {
         const std::size_t newline = recording.find('\n', lineStart);
         const std::size_t lineEnd =
             newline == std::string_view::npos ? recording.size() : newline + 1;
-        const std::string_view stamp =
-            sentenceSecond(recording.substr(lineStart, lineEnd - lineStart));
-        if (!stamp.empty()) {
-            if (!second.empty() && stamp != second && lineStart > burstStart) {
-                bursts.push_back(recording.substr(burstStart, lineStart - burstStart));
-                burstStart = lineStart;
-            }
-            second = stamp;
+        if (startsBurst(recording.substr(lineStart, lineEnd - lineStart), second,
+                        lineStart > burstStart)) {
+            bursts.push_back(recording.substr(burstStart, lineStart - burstStart));
+            burstStart = lineStart;
         }
         lineStart = lineEnd;
     }
@@ -102,6 +112,52 @@ std::vector<std::string_view> splitIntoBursts(std::string_view recording) {
         bursts.push_back(recording.substr(burstStart));
     }
     return bursts;
+}
+
+void BurstCutter::append(std::string_view bytes) {
+    pending_.append(bytes);
+    scan();
+}
+
+void BurstCutter::finish() {
+    finished_ = true;
+    scan();
+}
+
+void BurstCutter::scan() {
+    while (scanned_ < pending_.size()) {
+        const std::size_t newline = pending_.find('\n', scanned_);
+        if (newline == std::string::npos && !finished_) {
+            return; // the line is not complete yet
+        }
+        const std::size_t lineEnd = newline == std::string::npos ? pending_.size() : newline + 1;
+        if (startsBurst(std::string_view(pending_).substr(scanned_, lineEnd - scanned_), second_,
+                        scanned_ > burstStart_)) {
+            ends_.push_back(scanned_);
+            burstStart_ = scanned_;
+        }
+        scanned_ = lineEnd;
+    }
+}
+
+bool BurstCutter::take(std::string& burst) {
+    std::size_t end = 0;
+    if (!ends_.empty()) {
+        end = ends_.front();
+        ends_.erase(ends_.begin());
+    } else if (finished_ && !pending_.empty()) {
+        end = pending_.size(); // the last burst
+    } else {
+        return false;
+    }
+    burst.assign(pending_, 0, end);
+    pending_.erase(0, end);
+    for (std::size_t& later : ends_) {
+        later -= end;
+    }
+    burstStart_ -= std::min(burstStart_, end);
+    scanned_ -= end;
+    return true;
 }
 
 } // namespace rovan

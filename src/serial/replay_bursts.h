@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,5 +21,28 @@ std::string_view sentenceSecond(std::string_view line);
 // with the burst they follow (lines before the first time start the first burst). The
 // bursts cover the recording byte for byte, line ends and any garbage included.
 std::vector<std::string_view> splitIntoBursts(std::string_view recording);
+
+// The same cut for a recording read piece by piece, so that only the burst being gathered is
+// held: append() what was read, take() each burst as soon as the line after it has shown
+// that a new second starts, and after finish() (nothing more to read) the last one.
+class BurstCutter {
+public:
+    void append(std::string_view bytes);
+    void finish();
+    bool finished() const { return finished_; }
+    // The next complete burst into `burst`; false when none is complete yet.
+    bool take(std::string& burst);
+
+private:
+    // Looks at the complete lines not looked at yet for the start of a new burst.
+    void scan();
+
+    std::string pending_;           // the bursts not taken yet, and a line not complete yet
+    std::vector<std::size_t> ends_; // where complete bursts end in pending_
+    std::size_t burstStart_ = 0;    // where the burst being gathered starts in pending_
+    std::size_t scanned_ = 0;       // the lines before this have been looked at
+    std::string second_;            // the last time seen
+    bool finished_ = false;
+};
 
 } // namespace rovan

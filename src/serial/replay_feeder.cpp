@@ -1,7 +1,6 @@
 #include "serial/replay_feeder.h"
 
-#include "serial/replay_bursts.h"
-
+#include <QBuffer>
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -24,6 +23,8 @@ constexpr std::size_t kMinWriteBytes = 16;
 // Later than this behind the schedule (the reader stalled), pacing starts afresh.
 constexpr auto kLateLimit = std::chrono::milliseconds(50);
 constexpr auto kRetryPause = std::chrono::milliseconds(100);
+// The recording is read in pieces of this size, whenever no complete burst is waiting.
+constexpr qint64 kReadBytes = 4096;
 
 } // namespace
 
@@ -82,7 +83,14 @@ void ReplayFeeder::setError(const QString& text) {
 }
 
 bool ReplayFeeder::start(const QByteArray& recording, const ReplayOptions& options) {
-    if (!FPty.isOpen() || FThread.joinable()) {
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(recording);
+    buffer->open(QIODevice::ReadOnly);
+    return start(std::move(buffer), options);
+}
+
+bool ReplayFeeder::start(std::unique_ptr<QIODevice> recording, const ReplayOptions& options) {
+    if (!FPty.isOpen() || FThread.joinable() || recording == nullptr) {
         return false;
     }
     FStop = false;
@@ -97,7 +105,9 @@ bool ReplayFeeder::start(const QByteArray& recording, const ReplayOptions& optio
     if (checked.baudRate == 0) {
         checked.baudRate = ReplayOptions{}.baudRate;
     }
-    FThread = std::thread([this, recording, checked] { run(recording, checked); });
+    // Only the feeder's thread touches the device until it has ended.
+    FRecording = std::move(recording);
+    FThread = std::thread([this, checked] { run(checked); });
     return true;
 }
 
@@ -113,16 +123,22 @@ void ReplayFeeder::stop() {
     }
 }
 
-void ReplayFeeder::run(const QByteArray& recording, const ReplayOptions& options) {
-    const std::vector<std::string_view> bursts =
-        splitIntoBursts(std::string_view(recording.constData(), recording.size()));
+void ReplayFeeder::run(const ReplayOptions& options) {
     const double speed = options.speed > 0.0 ? options.speed : 1.0;
     const auto period =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / speed));
     const double byteSeconds = kBitsPerByte / options.baudRate / speed;
     Clock::time_point next = Clock::now();
-    do {
-        for (const std::string_view burst : bursts) {
+    std::string burst;
+    for (;;) {
+        if (FRecording->pos() != 0 && !FRecording->seek(0)) {
+            fail(FRecording->errorString());
+            return;
+        }
+        BurstCutter cutter;
+        bool anyBurst = false;
+        while (readBurst(cutter, burst)) {
+            anyBurst = true;
             // No sleep until the burst starts: its first write is due later anyway.
             if (FStop.load()) {
                 return;
@@ -137,11 +153,43 @@ void ReplayFeeder::run(const QByteArray& recording, const ReplayOptions& options
                 std::chrono::duration<double>(byteSeconds * static_cast<double>(burst.size())));
             next = start + std::max(period, lineTime);
         }
-    } while (options.loop && !FStop.load());
+        if (!cutter.finished()) {
+            return; // reading failed
+        }
+        // An empty recording ends a loop too, instead of going round without a pause.
+        if (!options.loop || !anyBurst || FStop.load()) {
+            break;
+        }
+    }
     if (!FStop.load()) {
         FFinished = true;
         emit finished();
     }
+}
+
+bool ReplayFeeder::readBurst(BurstCutter& cutter, std::string& burst) {
+    std::array<char, kReadBytes> piece;
+    while (!cutter.take(burst)) {
+        if (cutter.finished() || FStop.load()) {
+            return false;
+        }
+        const qint64 got = FRecording->read(piece.data(), piece.size());
+        if (got < 0) {
+            fail(FRecording->errorString());
+            return false;
+        }
+        if (got == 0) {
+            cutter.finish();
+        } else {
+            cutter.append(std::string_view(piece.data(), static_cast<std::size_t>(got)));
+        }
+    }
+    return true;
+}
+
+void ReplayFeeder::fail(const QString& text) {
+    setError(text);
+    emit failed(text);
 }
 
 bool ReplayFeeder::writeBurst(std::string_view burst, Clock::time_point start,
@@ -182,9 +230,7 @@ bool ReplayFeeder::writeAll(std::string_view bytes) {
             continue;
         }
         if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-            const QString text = QString::fromLocal8Bit(SerialStatus::fromErrno().text);
-            setError(text);
-            emit failed(text);
+            fail(QString::fromLocal8Bit(SerialStatus::fromErrno().text));
             return false;
         }
         // The line is full: nobody reads the other end. Wait for room, or for stop.

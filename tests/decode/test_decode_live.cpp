@@ -63,6 +63,54 @@ TEST(DecodeLive, ReplayAtMaximumSpeedDeliversEveryByte) {
         EXPECT_TRUE(fromFile.contains(l)) << l.toStdString();
 }
 
+// Voluntary context switches of a process's main thread so far; -1 once it is gone.
+long mainThreadWakeUps(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/task/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("voluntary_ctxt_switches:"))
+            return line.mid(24).trimmed().toLong();
+    return -1;
+}
+
+// A paced replay wakes the main thread for the blocks it receives and for the end of the
+// recording, not again and again to ask whether the replay has finished.
+TEST(DecodeLive, PacedReplayWakesTheMainThreadOnlyForItsBlocks) {
+    // The first ten seconds of the demo drive (each second begins with its RMC).
+    QFile drive(kDemoDrive);
+    ASSERT_TRUE(drive.open(QIODevice::ReadOnly));
+    QByteArray tenSeconds;
+    int seconds = 0;
+    for (const QByteArray& line : drive.readAll().split('\n')) {
+        if (line.startsWith("$GPRMC") && ++seconds > 10)
+            break;
+        tenSeconds += line + '\n';
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile recording(dir.filePath(QStringLiteral("ten-seconds.nmea")));
+    ASSERT_TRUE(recording.open(QIODevice::WriteOnly));
+    recording.write(tenSeconds);
+    recording.close();
+
+    QProcess live;
+    live.start(kBinary, {QStringLiteral("--decode"), QStringLiteral("--replay"),
+                         recording.fileName(), QStringLiteral("--speed"), QStringLiteral("2"),
+                         QStringLiteral("--data-dir"), dir.filePath(QStringLiteral("data"))});
+    ASSERT_TRUE(live.waitForStarted());
+    long wakeUps = 0;
+    while (!live.waitForFinished(20)) {
+        const long now = mainThreadWakeUps(live.processId());
+        if (now >= 0)
+            wakeUps = now;
+    }
+    EXPECT_EQ(live.exitCode(), 0) << live.readAllStandardError().toStdString();
+    EXPECT_EQ(outputLines(live).size(), 10) << "one redraw for each second's block";
+    // Ten blocks and the start; asking every 50 ms made it about a hundred.
+    EXPECT_LT(wakeUps, 30);
+}
+
 TEST(DecodeLive, PortDecodesUntilTerminatedAndSurvivesTheLineGoingAway) {
     rovan::PtyPair pty;
     ASSERT_TRUE(pty.open().ok());

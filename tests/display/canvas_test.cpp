@@ -189,6 +189,27 @@ QImage mottledImage() {
     return image;
 }
 
+// Large text is drawn from glyph outlines; the cached canvas keeps each glyph's layer at its
+// place. Numbers that share digits at the same places, on an opaque box and transparently
+// over every kind of pixel, letters whose pixels meet ("AV", "//"), and text reaching off
+// the surface.
+TEST(Canvas, CachedLargeTextHasThePixelsOfPlainText) {
+    for (const BrushStyle brush : {BrushStyle::Solid, BrushStyle::Clear}) {
+        expectCachedDrawsLikePlain(mottledImage(), [&](Canvas& canvas) {
+            canvas.setFontName("Arial");
+            canvas.setFontSize(68);
+            canvas.setFontColor(QColor(255, 255, 0));
+            canvas.setBrushColor(QColor(0, 0, 128));
+            canvas.setBrushStyle(brush);
+            for (const char* text : {"188", "818", "181", "8", "81", "1 1", "AV", "//"}) {
+                canvas.textOut(20, 40, text);
+            }
+            canvas.textOut(7, 3, "188");
+            canvas.textOut(120, 100, "188");
+        });
+    }
+}
+
 TEST(Canvas, CachedLinesAndPolygonsHaveThePixelsOfPlainOnes) {
     // Each shape three times in a row, so over a different background each time: seen once
     // (drawn directly), seen again (its layers painted), then blended from the cache.

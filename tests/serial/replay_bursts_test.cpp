@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace rovan {
 namespace {
@@ -89,6 +90,50 @@ TEST(ReplayBursts, RecordingsAreCutIntoSecondsWithoutLosingAByte) {
         EXPECT_EQ(joined, recording) << name;
         EXPECT_GE(bursts.size(), seconds.size()) << name;
     }
+}
+
+// Read piece by piece, as a replay reads its file, a recording is cut into exactly the
+// bursts the whole one gives, whatever the size of the pieces; a burst is handed out as soon
+// as the line after it shows that a new second starts.
+TEST(ReplayBursts, ACutterFedPieceByPieceCutsLikeTheWholeRecording) {
+    const std::string handmade = "$PSRFTXT,x*00\r\n$GPGGA,120000,x*00\r\n$GPGSV,1*00\r\n"
+                                 "$GPGGA,120001.0,x*00\r\n$GPRMC,115950,A*00\r\n$GPRMC,115951,A,47";
+    std::vector<std::string> recordings{handmade, "", "no line end", "\n\n"};
+    for (const char* name :
+         {"bu353s4.nmea", "nmea-rtk.nmea", "genivi-20100403-z205-switzerland.nmea"}) {
+        QFile file(QStringLiteral(ROVAN_TEST_DATA "/nmea/") + QString::fromLatin1(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        recordings.push_back(file.readAll().toStdString());
+    }
+    for (const std::string& recording : recordings) {
+        const std::vector<std::string_view> whole = splitIntoBursts(recording);
+        for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{4096}}) {
+            BurstCutter cutter;
+            std::vector<std::string> cut;
+            std::string burst;
+            for (std::size_t at = 0; at < recording.size(); at += piece) {
+                cutter.append(std::string_view(recording).substr(at, piece));
+                while (cutter.take(burst)) {
+                    cut.push_back(burst);
+                }
+            }
+            cutter.finish();
+            while (cutter.take(burst)) {
+                cut.push_back(burst);
+            }
+            EXPECT_EQ(cut, std::vector<std::string>(whole.begin(), whole.end()))
+                << recording.substr(0, 40) << " in pieces of " << piece;
+        }
+    }
+
+    BurstCutter cutter;
+    std::string burst;
+    cutter.append("$GPGGA,120000,x*00\r\n$GPRMC,120000,A*00\r\n$GPGGA,12");
+    EXPECT_FALSE(cutter.take(burst)) << "the second is not over before a later time shows";
+    cutter.append("0001,x*00\r\n");
+    ASSERT_TRUE(cutter.take(burst));
+    EXPECT_EQ(burst, "$GPGGA,120000,x*00\r\n$GPRMC,120000,A*00\r\n");
+    EXPECT_FALSE(cutter.take(burst));
 }
 
 struct SpeedCase {

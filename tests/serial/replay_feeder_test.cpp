@@ -113,6 +113,37 @@ TEST(ReplayFeeder, LoopsUntilStopped) {
     EXPECT_FALSE(feeder.isFinished()) << "a loop never finishes by itself";
 }
 
+// A recording file is read as it is played, and from its start again for each round.
+TEST(ReplayFeeder, PlaysAFileAsItReadsIt) {
+    const QString path = QStringLiteral(ROVAN_TEST_DATA "/nmea/skytraq.nmea");
+    const QByteArray recording = readRecording("skytraq.nmea");
+    ReplayFeeder feeder;
+    ASSERT_TRUE(feeder.open());
+    LineReader reader(feeder.slavePath());
+    auto file = std::make_unique<QFile>(path);
+    ASSERT_TRUE(file->open(QIODevice::ReadOnly));
+    ReplayOptions options;
+    options.unpaced = true;
+    options.loop = true;
+    ASSERT_TRUE(feeder.start(std::move(file), options));
+    const std::string expected = (recording + recording).toStdString();
+    EXPECT_EQ(reader.read(expected.size()), expected);
+    feeder.stop();
+}
+
+// An empty recording finishes at once, looping or not, instead of going round and round.
+TEST(ReplayFeeder, AnEmptyRecordingFinishesEvenWhenLooping) {
+    for (const bool loop : {false, true}) {
+        ReplayFeeder feeder;
+        ASSERT_TRUE(feeder.open());
+        ReplayOptions options;
+        options.loop = loop;
+        ASSERT_TRUE(feeder.start(QByteArray(), options));
+        EXPECT_TRUE(waitUntil([&] { return feeder.isFinished(); })) << loop;
+        EXPECT_EQ(feeder.bytesWritten(), 0);
+    }
+}
+
 TEST(ReplayFeeder, StopsAtOnceWhenNobodyReadsTheLine) {
     QByteArray recording;
     while (recording.size() < 1024 * 1024) {
