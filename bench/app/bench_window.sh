@@ -20,7 +20,8 @@
 #      "4800" (rovan --port fed by nmea_feeder.py); default "replay".
 # Usage: bench/app/bench_window.sh [BUILD_DIR]   (default: build-bench; a Release build)
 #        PARTS="startup replay usb 4800 memory bare" (the default) picks the parts to run;
-#        CPU_SECONDS=10 ROUNDS=1 WARMUP_SECONDS=3 makes a short trial.
+#        CPU_SECONDS=10 ROUNDS=1 WARMUP_SECONDS=3 makes a short trial;
+#        XVFB_DISPLAY=N runs Xvfb on :N (default: the first free number from 90).
 # Skipped when Xvfb is not installed. Takes about fifteen minutes.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -47,8 +48,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-display=
+display=${XVFB_DISPLAY:-}
+[ -z "$display" ] || [ ! -e "/tmp/.X11-unix/X$display" ] ||
+    { echo "bench_window: display :$display is taken" >&2; exit 1; }
 for n in $(seq 90 190); do
+    [ -z "$display" ] || break
     if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
         display=$n
         break
