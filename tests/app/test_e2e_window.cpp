@@ -3,6 +3,7 @@
 // Xvfb or ImageMagick's `import` is not installed.
 
 #include "app/settings_store.h"
+#include "child_process.h"
 #include "qt_application.h"
 #include "qt_printers.h"
 
@@ -32,14 +33,7 @@ constexpr int kLimitMs = 30000; // only keeps a broken run from hanging
 // An Xvfb server on a free display number, stopped at destruction.
 class XvfbDisplay {
 public:
-    ~XvfbDisplay() {
-        if (server_.state() != QProcess::NotRunning) {
-            server_.terminate();
-            if (!server_.waitForFinished(5000))
-                server_.kill();
-            server_.waitForFinished(5000);
-        }
-    }
+    ~XvfbDisplay() { rovan::test::stopChild(server_); }
 
     // Xvfb picks a free display number itself and writes it once it accepts clients, so
     // tests running side by side never share or take over each other's display.

@@ -1,6 +1,7 @@
 // The receiver through a real gpsd: gpsd owns a pseudo-terminal fed with a recording,
 // `rovan --decode --gpsd` asks it for the raw NMEA, and what it decodes matches the file
 // decoder on the same recording.
+#include "child_process.h"
 #include "serial/pty_pair.h"
 
 #include <QCoreApplication>
@@ -48,13 +49,8 @@ QString shown(const QString& jsonLine) {
     return QString::fromUtf8(QJsonDocument(fix).toJson(QJsonDocument::Compact));
 }
 
-QStringList outputLines(QProcess& p) {
-    QStringList lines;
-    for (const QByteArray& l : p.readAllStandardOutput().split('\n'))
-        if (!l.isEmpty())
-            lines << QString::fromUtf8(l);
-    return lines;
-}
+using rovan::test::stdoutLines;
+using rovan::test::writeAllTo;
 
 quint16 freePort() {
     QTcpServer probe;
@@ -62,27 +58,9 @@ quint16 freePort() {
     return probe.serverPort();
 }
 
-bool writeAll(int fd, const QByteArray& bytes) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, bytes.size() - done);
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
 class GpsdDaemon {
 public:
-    ~GpsdDaemon() {
-        if (process.state() != QProcess::NotRunning) {
-            process.terminate();
-            if (!process.waitForFinished(5000))
-                process.kill();
-            process.waitForFinished(5000);
-        }
-    }
+    ~GpsdDaemon() { rovan::test::stopChild(process); }
     // gpsd in the foreground on `device`, listening on `port` of this machine only.
     bool start(const QString& program, const std::string& device, quint16 port) {
         process.start(program, {QStringLiteral("-N"), QStringLiteral("-n"), QStringLiteral("-S"),
@@ -127,7 +105,7 @@ TEST(DecodeThroughGpsd, FixesMatchTheFileDecoder) {
                          QStringLiteral("1")});
     ASSERT_TRUE(file.waitForFinished(60000));
     QSet<QString> fromFile;
-    const QStringList fileLines = outputLines(file);
+    const QStringList fileLines = stdoutLines(file);
     ASSERT_FALSE(fileLines.isEmpty());
     for (const QString& l : fileLines)
         fromFile.insert(shown(l));
@@ -151,15 +129,15 @@ TEST(DecodeThroughGpsd, FixesMatchTheFileDecoder) {
     QStringList warmUp;
     const QDeadlineTimer deadline(30000);
     for (int i = 0; warmUp.isEmpty() && !deadline.hasExpired(); ++i) {
-        ASSERT_TRUE(writeAll(pty.master(), seconds[i % 3]));
+        ASSERT_TRUE(writeAllTo(pty.master(), seconds[i % 3]));
         live.waitForReadyRead(200);
-        warmUp << outputLines(live);
+        warmUp << stdoutLines(live);
     }
     ASSERT_FALSE(warmUp.isEmpty()) << live.readAllStandardError().toStdString();
 
     // The whole minute, ten times as fast as the receiver.
     for (const QByteArray& second : seconds) {
-        ASSERT_TRUE(writeAll(pty.master(), second));
+        ASSERT_TRUE(writeAllTo(pty.master(), second));
         QThread::msleep(100);
     }
     QStringList lines;
@@ -168,12 +146,12 @@ TEST(DecodeThroughGpsd, FixesMatchTheFileDecoder) {
            (lines.isEmpty() ||
             !lines.last().contains(QStringLiteral("\"utc\":\"%1\"").arg(lastUtc)))) {
         live.waitForReadyRead(200);
-        lines << outputLines(live);
+        lines << stdoutLines(live);
     }
     ::kill(static_cast<pid_t>(live.processId()), SIGTERM);
     ASSERT_TRUE(live.waitForFinished(30000));
     EXPECT_EQ(live.exitCode(), 0);
-    lines << outputLines(live);
+    lines << stdoutLines(live);
 
     ASSERT_GT(lines.size(), 30) << "a redraw for most seconds";
     EXPECT_TRUE(lines.last().contains(QStringLiteral("\"utc\":\"%1\"").arg(lastUtc)))

@@ -1,4 +1,5 @@
 // The live decoder as a user runs it: the real program on a pseudo-terminal or a replay.
+#include "child_process.h"
 #include "serial/pty_pair.h"
 
 #include <QCoreApplication>
@@ -18,25 +19,8 @@ namespace {
 const QString kBinary = QStringLiteral(ROVAN_BINARY);
 const QString kDemoDrive = QStringLiteral(ROVAN_SOURCE_DIR "/data/demo-drive.nmea");
 
-QStringList outputLines(QProcess& p) {
-    QStringList lines;
-    for (const QByteArray& l : p.readAllStandardOutput().split('\n'))
-        if (!l.isEmpty())
-            lines << QString::fromUtf8(l);
-    return lines;
-}
-
-bool writeAll(int fd, const QByteArray& bytes) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.constData() + done, bytes.size() - done);
-        if (n > 0)
-            done += n;
-        else
-            QThread::msleep(5);
-    }
-    return true;
-}
+using rovan::test::stdoutLines;
+using rovan::test::writeAllTo;
 
 } // namespace
 
@@ -45,7 +29,7 @@ TEST(DecodeLive, ReplayAtMaximumSpeedDeliversEveryByte) {
     file.start(kBinary, {QStringLiteral("--decode"), kDemoDrive, QStringLiteral("--block-size"),
                          QStringLiteral("1")});
     ASSERT_TRUE(file.waitForFinished(60000));
-    const QStringList fromFile = outputLines(file);
+    const QStringList fromFile = stdoutLines(file);
     ASSERT_FALSE(fromFile.isEmpty());
 
     QProcess live;
@@ -54,7 +38,7 @@ TEST(DecodeLive, ReplayAtMaximumSpeedDeliversEveryByte) {
     ASSERT_TRUE(live.waitForFinished(120000)) << "the replay did not end by itself";
     EXPECT_EQ(live.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(live.exitCode(), 0) << live.readAllStandardError().toStdString();
-    const QStringList fromPort = outputLines(live);
+    const QStringList fromPort = stdoutLines(live);
     ASSERT_FALSE(fromPort.isEmpty());
     // Every redraw shows what the line-by-line run showed after that line, and the odometer,
     // which sums every RMC of the drive, ends the same: no byte was lost.
@@ -106,7 +90,7 @@ TEST(DecodeLive, PacedReplayWakesTheMainThreadOnlyForItsBlocks) {
             wakeUps = now;
     }
     EXPECT_EQ(live.exitCode(), 0) << live.readAllStandardError().toStdString();
-    EXPECT_EQ(outputLines(live).size(), 10) << "one redraw for each second's block";
+    EXPECT_EQ(stdoutLines(live).size(), 10) << "one redraw for each second's block";
     // Ten blocks and the start; asking every 50 ms made it about a hundred.
     EXPECT_LT(wakeUps, 30);
 }
@@ -125,9 +109,9 @@ TEST(DecodeLive, PortDecodesUntilTerminatedAndSurvivesTheLineGoingAway) {
     QStringList lines;
     QDeadlineTimer deadline(30000);
     while (lines.isEmpty() && !deadline.hasExpired()) {
-        writeAll(pty.master(), fix);
+        writeAllTo(pty.master(), fix);
         live.waitForReadyRead(1000);
-        lines << outputLines(live);
+        lines << stdoutLines(live);
     }
     ASSERT_FALSE(lines.isEmpty()) << live.readAllStandardError().toStdString();
     EXPECT_TRUE(lines.last().contains(QStringLiteral("\"key\":\"475025-110917\"")));
@@ -176,7 +160,7 @@ TEST(DecodeLive, RecordedDriveReplaysToTheSameFixes) {
                              extra);
         EXPECT_TRUE(p.waitForFinished(120000));
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        return outputLines(p);
+        return stdoutLines(p);
     };
     const QStringList original = decodeReplay(
         kDemoDrive, {QStringLiteral("--record"), QStringLiteral("--data-dir"), data.path()});
