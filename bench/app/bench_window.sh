@@ -17,7 +17,7 @@
 #      (default 3) of CPU_SECONDS each after WARMUP_SECONDS (default 10): each round's
 #      ratio and the median ratio (target at most 0.9). BARE_LINES picks what feeds the
 #      program: "replay" (rovan --replay of REPLAY_FILE, default the demo drive), "usb" and
-#      "4800" (rovan --port fed by nmea_feeder.py); default "replay".
+#      "4800" (rovan --port fed by nmea_feeder.py with REPLAY_FILE); default "replay".
 # Usage: bench/app/bench_window.sh [BUILD_DIR]   (default: build-bench; a Release build)
 #        PARTS="startup replay usb 4800 memory bare" (the default) picks the parts to run;
 #        CPU_SECONDS=10 ROUNDS=1 WARMUP_SECONDS=3 makes a short trial;
@@ -153,11 +153,11 @@ measure_cpu "$rovan_pid"
 stop_rovan
 fi
 
-# start_feeder LINE: nmea_feeder.py feeding the demo drive like a receiver on LINE (usb or
-# 4800); sets feeder_pid and port.
+# start_feeder LINE [FILE]: nmea_feeder.py feeding FILE (default the demo drive) like a
+# receiver on LINE (usb or 4800); sets feeder_pid and port.
 start_feeder() {
     : >"$work/feeder"
-    python3 bench/app/nmea_feeder.py "$drive" --line "$1" >"$work/feeder" &
+    python3 bench/app/nmea_feeder.py "${2:-$drive}" --line "$1" >"$work/feeder" &
     feeder_pid=$!
     port=
     for _ in $(seq 100); do
@@ -197,7 +197,7 @@ for line in ${BARE_LINES:-replay}; do
             measure_cpu "$rovan_pid"
         else
             echo "  round $round: rovan --port, a receiver on $line"
-            start_feeder "$line"
+            start_feeder "$line" "$replay_file"
             start_rovan --port "$port"
             measure_cpu "$rovan_pid" "$feeder_pid"
         fi

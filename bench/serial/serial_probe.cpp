@@ -1,17 +1,20 @@
 // Both ends of a serial line for the benchmark script, as separate processes:
 //
-//   serial_probe pace FILE [--delay S] [--for S]
+//   serial_probe pace FILE [--delay S] [--for S] [--piece N] [--every MS]
 //       makes a pseudo-terminal pair, prints "SLAVE <path>", waits S seconds, then writes
 //       FILE in a loop for S seconds as a 4800 baud receiver sends it: one burst per second
-//       of recording time, in pieces of 48 bytes each written when its last byte would
-//       arrive, printing "PIECE <ms> <total bytes>" after every write. Then "END <ms>";
-//       exiting closes the line.
+//       of recording time, in pieces of N bytes (48) each written when its last byte would
+//       arrive (a UART FIFO or an adapter's latency timer handing them over), printing
+//       "PIECE <ms> <total bytes>" after every write. Then "END <ms>"; exiting closes the
+//       line. With --every, a receiver on USB instead: each second's burst is handed over
+//       in 1000/MS equal parts, each at once, MS apart (5-10 Hz receivers).
 //   serial_probe feed FILE [--speed X|max] [--for S]
 //       the same through ReplayFeeder (looping), printing "BURST <ms> <total bytes>".
 //   serial_probe receive DEVICE [--seconds S]
 //       opens DEVICE with TSerialPort and the main window's values and prints
-//       "BLOCK <ms> <size>" for each delivered block, "CPU <ms> <seconds>" (user + system
-//       time of this process) every second, and "REPORT <place> <code> <msg>" for errors.
+//       "BLOCK <ms> <size>" for each delivered block, "CPU <ms> <seconds> <runs>" (time on a
+//       processor and times put on one, i.e. wake-ups, of all threads, from schedstat)
+//       every second, and "REPORT <place> <code> <msg>" for errors.
 //
 // <ms> is CLOCK_MONOTONIC in milliseconds, shared by all processes.
 
@@ -21,6 +24,7 @@
 #include "serial/serial_port.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTimer>
 #include <algorithm>
@@ -30,7 +34,6 @@
 #include <ctime>
 #include <poll.h>
 #include <string_view>
-#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 
@@ -42,13 +45,27 @@ double nowMs() {
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-double cpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+struct Usage {
+    double seconds = 0; // on a processor, all threads
+    long long runs = 0; // times a thread was put on a processor: its wake-ups
+};
+
+// From the scheduler's own accounting of each thread (nanoseconds, not ticks).
+Usage usageNow() {
+    Usage usage;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks.filePath(task) + QStringLiteral("/schedstat"));
+        if (!stat.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        const QList<QByteArray> fields = stat.readAll().split(' ');
+        if (fields.size() >= 3) {
+            usage.seconds += fields[0].toDouble() / 1e9;
+            usage.runs += fields[2].trimmed().toLongLong();
+        }
+    }
+    return usage;
 }
 
 QString option(const QStringList& args, const QString& name, const QString& fallback) {
@@ -92,7 +109,9 @@ int pace(const QStringList& args) {
     std::fflush(stdout);
     std::this_thread::sleep_for(delay);
 
-    constexpr std::size_t kPiece = 48;
+    const auto piece = static_cast<std::size_t>(
+        std::max(1, option(args, QStringLiteral("--piece"), QStringLiteral("48")).toInt()));
+    const int everyMs = option(args, QStringLiteral("--every"), QStringLiteral("0")).toInt();
     const std::chrono::duration<double, std::milli> byteTime(10.0 * 1000.0 / 4800.0);
     const auto bursts = rovan::splitIntoBursts(
         std::string_view(recording.constData(), static_cast<std::size_t>(recording.size())));
@@ -102,11 +121,16 @@ int pace(const QStringList& args) {
     while (Clock::now() < stop) {
         for (const std::string_view burst : bursts) {
             const Clock::time_point start = std::max(next, Clock::now());
-            for (std::size_t offset = 0; offset < burst.size(); offset += kPiece) {
-                const std::size_t count = std::min(kPiece, burst.size() - offset);
-                std::this_thread::sleep_until(start +
-                                              std::chrono::duration_cast<Clock::duration>(
-                                                  byteTime * static_cast<double>(offset + count)));
+            const std::size_t parts = everyMs > 0 ? static_cast<std::size_t>(1000 / everyMs) : 0;
+            const std::size_t step = parts > 0 ? (burst.size() + parts - 1) / parts : piece;
+            for (std::size_t offset = 0, k = 0; offset < burst.size(); offset += step, ++k) {
+                const std::size_t count = std::min(step, burst.size() - offset);
+                std::this_thread::sleep_until(
+                    start +
+                    (parts > 0 ? std::chrono::duration_cast<Clock::duration>(
+                                     std::chrono::milliseconds(everyMs) * static_cast<long long>(k))
+                               : std::chrono::duration_cast<Clock::duration>(
+                                     byteTime * static_cast<double>(offset + count))));
                 if (!writeAll(pty.master(), burst.substr(offset, count))) {
                     return 1;
                 }
@@ -197,7 +221,8 @@ int receive(QCoreApplication& app, const QStringList& args) {
     std::printf("OPEN %.3f\n", nowMs());
     QTimer cpu;
     QObject::connect(&cpu, &QTimer::timeout, [] {
-        std::printf("CPU %.3f %.6f\n", nowMs(), cpuSeconds());
+        const Usage usage = usageNow();
+        std::printf("CPU %.3f %.6f %lld\n", nowMs(), usage.seconds, usage.runs);
         std::fflush(stdout);
     });
     cpu.start(1000);
@@ -222,8 +247,9 @@ int main(int argc, char** argv) {
     if (args.size() >= 3 && args.at(1) == QLatin1String("receive")) {
         return receive(app, args);
     }
-    std::fprintf(stderr, "usage: serial_probe pace FILE [--delay S] [--for S]\n"
-                         "       serial_probe feed FILE [--speed X|max] [--for S]\n"
-                         "       serial_probe receive DEVICE [--seconds S]\n");
+    std::fprintf(stderr,
+                 "usage: serial_probe pace FILE [--delay S] [--for S] [--piece N] [--every MS]\n"
+                 "       serial_probe feed FILE [--speed X|max] [--for S]\n"
+                 "       serial_probe receive DEVICE [--seconds S]\n");
     return 2;
 }

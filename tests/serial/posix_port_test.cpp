@@ -9,8 +9,10 @@
 
 #include <QFile>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
@@ -47,6 +49,7 @@ protected:
         QObject::connect(port.get(), &TSerialPort::OnRxClusterEvent, [this] {
             if (port->PeekClusterSize() >= 0) {
                 port->PeekClusterError();
+                sizes.push_back(port->PeekClusterSize());
                 received += port->TakeClusterString();
                 ++blocks;
             }
@@ -97,6 +100,7 @@ protected:
     std::vector<Report> reports;
     std::string received;
     int blocks = 0;
+    std::vector<int32_t> sizes;
 };
 
 TEST_F(PtyPortTest, DeliversEverythingTheLineCarriesInOrder) {
@@ -433,6 +437,55 @@ TEST_F(PtyPortTest, AfterAQuietSpellTheDeadlineCountsFromTheFirstByte) {
     send(pty.master(), std::string(20, 'b'));
     ASSERT_TRUE(waitUntil([&] { return received.size() == 150; }));
     EXPECT_EQ(blocks, 1);
+}
+
+// A block is read once 140 bytes wait, whether the line trickles in small pieces at its
+// rate (a UART's FIFO, which the worker need not watch piece by piece) or hands over bursts
+// at once (a receiver on USB, whose next burst may come at any time). Read on time, a
+// block holds the piece or burst that brought its 140th byte and no later one.
+TEST_F(PtyPortTest, ThresholdBlocksEndWithThePieceThatReachedTheThreshold) {
+    struct LineCase {
+        const char* legend;
+        std::size_t piece;
+        int everyMs;
+        int count;
+    };
+    const LineCase cases[] = {
+        {"UART at 4800 baud handing over 16-byte pieces", 16, 33, 100},
+        {"USB receiver handing over 48 bytes at once, ten times a second", 48, 100, 24},
+        {"USB receiver faster than the line: 96 bytes at once, 25 times a second", 96, 40, 40},
+    };
+    port->setActive(true);
+    ASSERT_TRUE(port->Active());
+    for (const LineCase& c : cases) {
+        sizes.clear();
+        received.clear();
+        std::thread sender([&] {
+            auto next = std::chrono::steady_clock::now();
+            for (int i = 0; i < c.count; ++i) {
+                next += std::chrono::milliseconds(c.everyMs);
+                std::this_thread::sleep_until(next);
+                const std::string piece(c.piece, 'x');
+                EXPECT_EQ(::write(pty.master(), piece.data(), piece.size()),
+                          static_cast<ssize_t>(piece.size()));
+            }
+        });
+        const std::size_t total = c.piece * static_cast<std::size_t>(c.count);
+        EXPECT_TRUE(waitUntil([&] { return received.size() >= total; })) << c.legend;
+        sender.join();
+        std::vector<int32_t> threshold;
+        for (const int32_t size : sizes) {
+            if (size >= 140) {
+                threshold.push_back(size);
+            }
+        }
+        ASSERT_GE(threshold.size(), 4u) << c.legend;
+        std::sort(threshold.begin(), threshold.end());
+        // The median, so that a moment of a busy machine does not count.
+        const auto onTime = static_cast<int32_t>((140 + c.piece - 1) / c.piece * c.piece);
+        EXPECT_EQ(threshold[threshold.size() / 2], onTime) << c.legend;
+        processEventsFor(700); // the tail is read by the time-out
+    }
 }
 
 // The worker sleeps until waiting bytes are due; a read request and new cutting settings
