@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <xcb/xcb.h>
 
 namespace rovan {
 
@@ -13,6 +14,14 @@ bool isSet(const char* value) {
 }
 
 constexpr const char* kNoDisplay = "rovan: kein Bildschirm (DISPLAY/WAYLAND_DISPLAY nicht gesetzt)";
+
+// Whether the X server `display` names takes a connection (Qt would abort the program).
+bool displayAnswers(const char* display) {
+    xcb_connection_t* connection = xcb_connect(display, nullptr);
+    const bool answers = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return answers;
+}
 
 } // namespace
 
@@ -45,10 +54,23 @@ bool prepareWindowPlatform() {
         std::fprintf(stderr, "%s\n", choice.error.c_str());
         return false;
     }
-    if (!choice.warning.empty())
-        std::fprintf(stderr, "%s\n", choice.warning.c_str());
     if (!choice.platform.empty())
         ::setenv("QT_QPA_PLATFORM", choice.platform.c_str(), 1);
+    // The face goes to the X server once a second. Through shared memory Qt asks the server,
+    // before each repaint, whether it has finished with the last image: a round trip that
+    // wakes the program twice more every second. The 130 kB sent over the connection need
+    // no answer. A value the user set is kept.
+    ::setenv("QT_XCB_NO_MITSHM", "1", 0);
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const char* display = std::getenv("DISPLAY");
+    if (platform != nullptr && std::string_view(platform).starts_with("xcb") &&
+        !displayAnswers(display)) {
+        std::fprintf(stderr, "rovan: kein Bildschirm (DISPLAY=%s nicht erreichbar)\n",
+                     display != nullptr ? display : "");
+        return false;
+    }
+    if (!choice.warning.empty())
+        std::fprintf(stderr, "%s\n", choice.warning.c_str());
     return true;
 }
 

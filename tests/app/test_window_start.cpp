@@ -80,6 +80,18 @@ TEST(WindowStart, WithoutDisplayOrRecordingTheReasonAndStatusTwo) {
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err, row.said);
     }
+    // A display that does not answer (no server on it) is said too, instead of Qt's abort.
+    QProcessEnvironment unreachable = headless;
+    unreachable.insert(QStringLiteral("DISPLAY"), QStringLiteral(":9876"));
+    for (const QString& platform : {QString(), QStringLiteral("xcb")}) {
+        SCOPED_TRACE(platform.toStdString());
+        QProcessEnvironment env = unreachable;
+        if (!platform.isEmpty())
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        const ProgramRun r = runProgram({}, env);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, QStringLiteral("rovan: kein Bildschirm (DISPLAY=:9876 nicht erreichbar)\n"));
+    }
     // With a display (offscreen here) the missing recording is just as clear.
     QProcessEnvironment offscreen = headless;
     offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
