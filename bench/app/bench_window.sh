@@ -109,13 +109,19 @@ measure_cpu() {
     sleep "$warmup_seconds"
     thread_times "$1" >"$work/before"
     [ -z "${2:-}" ] || thread_times "$2" >"$work/feeder-before"
+    thread_times "$xvfb_pid" >"$work/x-before"
     sleep "$cpu_seconds"
     thread_times "$1" >"$work/after"
     [ -z "${2:-}" ] || thread_times "$2" >"$work/feeder-after"
+    thread_times "$xvfb_pid" >"$work/x-after"
     cpu_report "$work/before" "$work/after" "$cpu_seconds"
     [ -z "${2:-}" ] || join "$work/feeder-before" "$work/feeder-after" |
         awk -v s="$cpu_seconds" '{ t += ($6 - $3) / 1e6 / s }
             END { printf "  (the feeder process: %.3f ms/s, not counted)\n", t }'
+    # What the window costs the X server meanwhile (putting the images on its screen).
+    join "$work/x-before" "$work/x-after" |
+        awk -v s="$cpu_seconds" '{ t += ($6 - $3) / 1e6 / s }
+            END { printf "  (the X server: %.3f ms/s, not counted)\n", t }'
 }
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$rovan_pid/status"; }
 hwm_kb() { awk '/^VmHWM:/ { print $2 }' "/proc/$rovan_pid/status"; }
