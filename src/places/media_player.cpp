@@ -113,9 +113,15 @@ void MediaPlayer::destroyHandle() {
     mpv_->setWakeupCallback(handle_, nullptr, nullptr);
     mpv_->terminateDestroy(handle_);
     handle_ = nullptr;
+    startedEntryId_ = 0; // entries are counted anew by the next core
 }
 
 void MediaPlayer::open(const QString& fileName) {
+    reopened_ = false;
+    openOnCore(fileName);
+}
+
+void MediaPlayer::openOnCore(const QString& fileName) {
     forgetFile();
     fileName_ = fileName;
     if (const QString failure = ensureHandle(); !failure.isEmpty()) {
@@ -217,13 +223,31 @@ void MediaPlayer::drainEvents() {
         case MPV_EVENT_SHUTDOWN:
             // The player core has quit (its video window was closed, say): nothing plays
             // any more. A new core is started by the next open().
-            destroyHandle();
-            forgetFile();
+            coreQuit();
             break;
         default:
             break;
         }
     }
+}
+
+void MediaPlayer::coreQuit() {
+    // A file opened while the core was already on its way out never began loading there:
+    // it goes to a new core, once, as it was asked for (paused or playing, and where).
+    const bool neverBegun = entryId_ != 0 && startedEntryId_ != entryId_ && !reopened_;
+    const QString file = fileName_;
+    const MediaMode mode = mode_;
+    const std::optional<std::int64_t> seekTo = pendingSeek_;
+    destroyHandle();
+    forgetFile();
+    if (!neverBegun)
+        return;
+    reopened_ = true;
+    openOnCore(file);
+    if (seekTo)
+        seek(*seekTo);
+    if (mode == MediaMode::Playing)
+        play();
 }
 
 void MediaPlayer::beforeLoad(std::uint64_t hookId) {

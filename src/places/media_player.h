@@ -98,6 +98,10 @@ private:
     // else why it cannot.
     QString ensureHandle();
     void destroyHandle();
+    // open() on the running core, or on a new one when none runs.
+    void openOnCore(const QString& fileName);
+    // The core has quit: forgets it, and opens again a file it never began.
+    void coreQuit();
     QString errorText(int error) const;
     void drainEvents();
     void beforeLoad(std::uint64_t hookId);
@@ -121,6 +125,7 @@ private:
     bool restarted_ = false;                  // mpv plays (or is paused) at startMs_ or later
     std::int64_t startMs_ = 0;                // where the file begins, or the last seek target
     std::optional<std::int64_t> pendingSeek_; // a seek not yet handed to mpv
+    bool reopened_ = false; // the open file has been handed to a new core once already
 };
 
 } // namespace rovan

@@ -219,6 +219,31 @@ TEST(MediaPlayerLifetime, ACoreThatQuitsIsReplacedAtTheNextOpen) {
     EXPECT_EQ(failed.count(), 0);
 }
 
+TEST(MediaPlayerLifetime, AFileOpenedWhileTheCoreQuitsPlaysOnANewCore) {
+    // The next track is opened the moment the last one ends, as the playlist does; here the
+    // core quits after each file (no idle mode), so the open can reach a core that is on its
+    // way out. The track must still play to its end, every time.
+    QTemporaryDir dir;
+    const QString wav = dir.filePath(QStringLiteral("a.wav"));
+    writeWav(wav, 200);
+    auto options = silentOutput();
+    options.mpvOptions.append({QStringLiteral("idle"), QStringLiteral("no")});
+    MediaPlayer player(options);
+    QSignalSpy failed(&player, &MediaPlayer::failed);
+    constexpr int kTracks = 4;
+    int ended = 0;
+    QObject::connect(&player, &MediaPlayer::trackEnded, [&] {
+        if (++ended < kTracks) {
+            player.open(wav);
+            player.play();
+        }
+    });
+    player.open(wav);
+    player.play();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended == kTracks; }, kPatience)) << ended;
+    EXPECT_EQ(failed.count(), 0);
+}
+
 TEST(MediaPlayerLifetime, ADeletedPlayerStopsAndLeavesNothingBehind) {
     QTemporaryDir dir;
     const QString wav = dir.filePath(QStringLiteral("a.wav"));
