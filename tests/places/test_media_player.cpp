@@ -194,15 +194,19 @@ TEST(MediaPlayerLifetime, StartsUnderALocaleWithItsOwnNumberFormat) {
     std::setlocale(LC_NUMERIC, "C");
 }
 
+// mpv's core quits when its video window is closed; without idle mode it also quits after
+// each file, which shows the same path without a window.
+rovan::MediaPlayerOptions coreQuittingAfterEachFile() {
+    rovan::MediaPlayerOptions options = silentOutput();
+    options.mpvOptions.append({QStringLiteral("idle"), QStringLiteral("no")});
+    return options;
+}
+
 TEST(MediaPlayerLifetime, ACoreThatQuitsIsReplacedAtTheNextOpen) {
-    // mpv's core quits when its video window is closed; without idle mode it also quits
-    // after each file, which shows the same path here without a window.
     QTemporaryDir dir;
     const QString wav = dir.filePath(QStringLiteral("a.wav"));
     writeWav(wav, 300);
-    auto options = silentOutput();
-    options.mpvOptions.append({QStringLiteral("idle"), QStringLiteral("no")});
-    MediaPlayer player(options);
+    MediaPlayer player(coreQuittingAfterEachFile());
     QSignalSpy ended(&player, &MediaPlayer::trackEnded);
     QSignalSpy failed(&player, &MediaPlayer::failed);
     for (int round = 1; round <= 2; ++round) {
@@ -226,9 +230,7 @@ TEST(MediaPlayerLifetime, AFileOpenedWhileTheCoreQuitsPlaysOnANewCore) {
     QTemporaryDir dir;
     const QString wav = dir.filePath(QStringLiteral("a.wav"));
     writeWav(wav, 200);
-    auto options = silentOutput();
-    options.mpvOptions.append({QStringLiteral("idle"), QStringLiteral("no")});
-    MediaPlayer player(options);
+    MediaPlayer player(coreQuittingAfterEachFile());
     QSignalSpy failed(&player, &MediaPlayer::failed);
     constexpr int kTracks = 4;
     int ended = 0;
