@@ -465,8 +465,11 @@ void TForm1::chartSample(const NavState& nav) {
         chart_->AddLine(nav.altitudeM, nav.speedKmh, nav.courseDeg);
 }
 
+void TForm1::fixReported(const FixReport& report) {
+    link_->fixReported(report);
+}
+
 void TForm1::rmcHandled(NavState& nav) {
-    link_->rmcSeen(nav.rmcActive);
     if (placeWatch_ && !(menu_ != nullptr && menu_->isVisible()))
         placeWatch_->rmcHandled(nav);
 }
@@ -681,7 +684,7 @@ void TForm1::refreshPortMenu() {
 }
 
 void TForm1::checkPortItem() {
-    // Exact, case-sensitive: "COM5" checks no item. Every gpsd address checks "gpsd".
+    // The link keeps "COM5" as "Com5", so it checks "Com5". Every gpsd address checks "gpsd".
     const QString name = gpsdAddress(portName()) ? kGpsdItem : portName();
     QAction* match = nullptr;
     for (QAction* item : portGroup_->actions()) {

@@ -140,6 +140,8 @@ public:
     static QString waitingText(const QString& portName);
     // True while the face shows values of a receiver that has lost its fix (grey).
     bool faceStale() const { return faceStale_; }
+    // The values the face shows.
+    const NavState& navState() const { return nav_; }
 
     // --- State read and written by the other windows ---
     NavState& nav() { return nav_; }
@@ -250,6 +252,7 @@ private:
     void logLine(std::string_view line) override;
     void odometerAdvanced(const OdometerCounters& counters) override;
     void chartSample(const NavState& nav) override;
+    void fixReported(const FixReport& report) override;
     void rmcHandled(NavState& nav) override;
     void redraw(const NavState& nav, long lineNumber, FixSentence kind) override;
 

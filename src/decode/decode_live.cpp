@@ -31,7 +31,7 @@ int failWith(const QString& message, int status) {
     return status;
 }
 
-// The decoder's hooks, with every RMC also told to the link, whose health needs the fixes.
+// The decoder's hooks, with every fix report also told to the link, whose health needs them.
 class LinkedHooks : public FixHooks {
 public:
     LinkedHooks(FixHooks& inner, ReceiverLink& link) : inner_(inner), link_(link) {}
@@ -41,10 +41,11 @@ public:
         inner_.odometerAdvanced(counters);
     }
     void chartSample(const NavState& nav) override { inner_.chartSample(nav); }
-    void rmcHandled(NavState& nav) override {
-        link_.rmcSeen(nav.rmcActive);
-        inner_.rmcHandled(nav);
+    void fixReported(const FixReport& report) override {
+        link_.fixReported(report);
+        inner_.fixReported(report);
     }
+    void rmcHandled(NavState& nav) override { inner_.rmcHandled(nav); }
     void redraw(const NavState& nav, long lineNumber, FixSentence kind) override {
         inner_.redraw(nav, lineNumber, kind);
     }

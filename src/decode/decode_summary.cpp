@@ -14,8 +14,9 @@ int finishDecodeSummary(const NmeaIntake& intake, long redraws, bool quiet, std:
     if (!quiet)
         std::fprintf(err,
                      "rovan: %ld lines read, %ld rejected by the character/checksum check, "
-                     "%ld GGA and %ld RMC accepted, %ld redraws\n",
-                     intake.linesSeen(), counts.rejected, counts.gga, counts.rmc, redraws);
+                     "%ld GGA and %ld RMC accepted (%ld without a fix), %ld redraws\n",
+                     intake.linesSeen(), counts.rejected, counts.gga, counts.rmc,
+                     counts.withoutFix, redraws);
     return 0;
 }
 

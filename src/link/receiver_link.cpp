@@ -1,6 +1,7 @@
 #include "link/receiver_link.h"
 
 #include "link/gpsd_address.h"
+#include "link/port_name.h"
 #include "serial/serial_port.h"
 
 #include <QDir>
@@ -46,13 +47,13 @@ TSerialPort& ReceiverLink::serialPort() {
 }
 
 void ReceiverLink::setPortName(const QString& name) {
-    portName_ = name;
-    const std::optional<GpsdAddress> address = gpsdAddress(name);
+    portName_ = canonicalPortName(name);
+    const std::optional<GpsdAddress> address = gpsdAddress(portName_);
     usesGpsd_ = address.has_value();
     if (address)
         gpsd_.setAddress(*address);
     else
-        serial_.setDevice(name);
+        serial_.setDevice(portName_);
 }
 
 void ReceiverLink::setBaudRate(uint32_t baudRate) {
@@ -104,8 +105,11 @@ std::string ReceiverLink::takeBlock() {
     return block;
 }
 
-void ReceiverLink::rmcSeen(bool active) {
-    healthInput(health_.rmcSeen(active, clock_.elapsed()));
+void ReceiverLink::fixReported(const FixReport& report) {
+    const std::string sentence =
+        std::string(report.talker) + (report.kind == FixSentence::Gga ? "GGA" : "RMC");
+    healthInput(
+        health_.fixSeen(sentence, report.valid, report.usualIntervalMs, clock_.elapsed()));
 }
 
 void ReceiverLink::healthInput(bool changed) {

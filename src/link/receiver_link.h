@@ -5,6 +5,7 @@
 #include "link/gpsd_source.h"
 #include "link/link_health.h"
 #include "link/serial_source.h"
+#include "nmea/fix_hooks.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -39,7 +40,7 @@ public:
     ReceiverLink(const ReceiverLink&) = delete;
     ReceiverLink& operator=(const ReceiverLink&) = delete;
 
-    // Takes effect at the next switch-on.
+    // Takes effect at the next switch-on. The name is kept as canonicalPortName() gives it.
     void setPortName(const QString& name);
     const QString& portName() const { return portName_; }
     // The serial port's rate; applies at once when it is open.
@@ -53,8 +54,8 @@ public:
 
     // The oldest received block (recorded when recording is on), or an empty string.
     std::string takeBlock();
-    // An accepted RMC sentence was decoded; `active` when its status is "A".
-    void rmcSeen(bool active);
+    // An accepted GGA or RMC sentence was decoded (LinkHealth::fixSeen).
+    void fixReported(const FixReport& report);
 
     const LinkHealth& health() const { return health_; }
     // The waiting text for the face: what the health state says before the first fix.

@@ -1,5 +1,6 @@
 #include "nmea/fix_time.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace rovan {
@@ -40,17 +41,66 @@ std::optional<std::int64_t> readFixTimeMs(std::string_view field) {
     return ((hours * 60 + minutes) * 60 + seconds) * std::int64_t{1000} + millis;
 }
 
-std::int64_t FixInterval::next(std::optional<std::int64_t> timeMs) {
+namespace {
+
+// Time from `previous` to `now` on the clock of a day (a fix after midnight follows one before).
+std::int64_t forwardMs(std::int64_t previous, std::int64_t now) {
+    return ((now - previous) % FixInterval::kDayMs + FixInterval::kDayMs) % FixInterval::kDayMs;
+}
+
+} // namespace
+
+FixInterval::Step FixInterval::next(std::optional<std::int64_t> timeMs) {
     if (!timeMs) {
-        return kAssumedMs;
+        return {kAssumedMs, std::nullopt};
     }
     const std::optional<std::int64_t> previous = previousMs_;
     previousMs_ = timeMs;
     if (!previous) {
-        return kAssumedMs;
+        return {kAssumedMs, std::nullopt};
     }
-    const std::int64_t elapsed = ((*timeMs - *previous) % kDayMs + kDayMs) % kDayMs;
-    return elapsed <= kLongestMs ? elapsed : kAssumedMs;
+    const std::int64_t elapsed = forwardMs(*previous, *timeMs);
+    if (elapsed <= kLongestMs) {
+        return {elapsed, std::nullopt};
+    }
+    if (elapsed <= kLongestGapMs) {
+        return {0, elapsed};
+    }
+    return {kAssumedMs, std::nullopt};
+}
+
+void FixCadence::Steps::note(std::optional<std::int64_t> timeMs) {
+    if (!timeMs) {
+        return;
+    }
+    const std::optional<std::int64_t> previous = previousMs;
+    previousMs = timeMs;
+    if (!previous) {
+        return;
+    }
+    const std::int64_t step = forwardMs(*previous, *timeMs);
+    if (step == 0 || step > kLongestStepMs) {
+        return;
+    }
+    recent[next] = step;
+    next = (next + 1) % kSteps;
+    count = std::min(count + 1, kSteps);
+}
+
+std::optional<std::int64_t> FixCadence::Steps::median() const {
+    if (count == 0) {
+        return std::nullopt;
+    }
+    std::array<std::int64_t, kSteps> sorted = recent;
+    std::sort(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(count));
+    return sorted[count / 2];
+}
+
+std::optional<std::int64_t> FixCadence::usualMs() const {
+    if (const auto usual = rmc_.median()) {
+        return usual;
+    }
+    return gga_.median();
 }
 
 } // namespace rovan

@@ -1,6 +1,7 @@
 #include "nmea/gga_decoder.h"
 
 #include "nmea/field_piece.h"
+#include "nmea/fix_time.h"
 #include "nmea/nmea_field.h"
 #include "nmea/number_parsing.h"
 #include "nmea/rounding.h"
@@ -14,7 +15,9 @@ namespace {
 constexpr int kTimeField = 2;
 constexpr int kLatitudeField = 3;
 constexpr int kLongitudeField = 5;
+constexpr int kQualityField = 7;
 constexpr int kAltitudeField = 10;
+constexpr std::uint64_t kHighestFixQuality = 8;
 
 // An 8-bit value from characters `first`.. of a field.
 std::optional<std::uint8_t> readByte(std::string_view field, std::size_t first, std::size_t count) {
@@ -73,7 +76,14 @@ GgaRecord readGga(std::string_view line) {
         readTime(fields[kTimeField]),
         readPosition(fields[kLatitudeField], fields[kLongitudeField]),
         parseDecimal(fields[kAltitudeField]),
+        parseInteger(fields[kQualityField]),
+        readFixTimeMs(fields[kTimeField]),
     };
+}
+
+bool ggaHasFix(const GgaRecord& record) {
+    return record.quality && *record.quality >= 1 && *record.quality <= kHighestFixQuality &&
+           record.time && record.position;
 }
 
 void applyGga(const GgaRecord& record, NavState& nav) {

@@ -30,6 +30,8 @@ struct GgaRecord {
     std::optional<GgaTime> time;
     std::optional<GgaPosition> position;
     std::optional<double> altitudeM;
+    std::optional<std::uint64_t> quality;  // fix quality, field 7
+    std::optional<std::int64_t> fixTimeMs; // milliseconds since midnight, see readFixTimeMs
     bool operator==(const GgaRecord&) const = default;
 };
 
@@ -42,12 +44,18 @@ struct GgaRecord {
 //   3  latitude ddmm.mmmm: degrees 1-2, minutes 3-4, seconds = Round(0.mmmm * 60) from the
 //      characters 6-9 (at most four digits of the fraction of a minute)
 //   5  longitude dddmm.mmmm: degrees 1-3, minutes 4-5, seconds from the characters 7-10
+//   7  fix quality: 0 no fix, 1 GPS, 2 DGPS, 3 PPS, 4 RTK, 5 float RTK, 6 dead reckoning,
+//      7 manual input, 8 simulation
 //   10 altitude above mean sea level, metres
 //
-// The hemisphere letters (4, 6) and the fix quality (7) are not used: a GGA sentence sets
-// time, position and altitude whatever its fix quality. The 8-bit values take the low eight
-// bits of what was sent.
+// The hemisphere letters (4, 6) are not used. The 8-bit values take the low eight bits of
+// what was sent.
 GgaRecord readGga(std::string_view line);
+
+// True when the sentence carries a fix: quality 1 to 8 and a time and position that
+// converted. Receivers without a fix send quality 0 with empty fields (or zeros): such a
+// sentence changes nothing the driver sees.
+bool ggaHasFix(const GgaRecord& record);
 
 // Stores a GGA record in `nav`; a group that did not convert becomes 0.
 void applyGga(const GgaRecord& record, NavState& nav);

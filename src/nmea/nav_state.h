@@ -6,7 +6,7 @@
 namespace rovan {
 
 // The latest decoded GPS values. Everything starts at zero / empty; each value stays
-// until the next sentence of its kind overwrites it. Hemispheres are not kept.
+// until the next sentence of its kind with a fix overwrites it. Hemispheres are not kept.
 struct NavState {
     // From GGA: fix time as sent (UTC).
     std::uint8_t utcHour = 0;
@@ -22,7 +22,6 @@ struct NavState {
     double altitudeM = 0.0;      // GGA, metres above mean sea level
     double speedKmh = 0.0;       // RMC, km/h with one decimal
     double courseDeg = 0.0;      // RMC, degrees as sent
-    bool rmcActive = false;      // RMC, status "A": the receiver had a fix
     std::string positionKey;     // key of the last RMC ("0-0": no position)
     std::string matchedPlaceKey; // key of the place last shown as recognised
     // From GGA: whether the last altitude field held a number (altitudeM is 0 otherwise).

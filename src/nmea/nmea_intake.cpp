@@ -54,37 +54,56 @@ std::optional<FixSentence> NmeaIntake::handleLine(std::string_view line) {
         return std::nullopt; // dispatched as an empty line: it only clears the fix flag
     }
     switch (sentenceType(line)) {
-    case SentenceType::Gga:
+    case SentenceType::Gga: {
         ++counts_.gga;
-        applyGga(readGga(line), nav_);
+        const GgaRecord gga = readGga(line);
+        cadence_.gga(gga.fixTimeMs);
+        if (!ggaHasFix(gga)) {
+            ++counts_.withoutFix;
+            report(FixSentence::Gga, line, false);
+            return std::nullopt;
+        }
+        applyGga(gga, nav_);
+        report(FixSentence::Gga, line, true);
         return FixSentence::Gga;
-    case SentenceType::Rmc:
+    }
+    case SentenceType::Rmc: {
         ++counts_.rmc;
-        handleRmc(line);
+        const RmcRecord rmc = readRmc(line);
+        cadence_.rmc(rmc.fixTimeMs);
+        if (!rmc.active) {
+            ++counts_.withoutFix;
+            report(FixSentence::Rmc, line, false);
+            return std::nullopt;
+        }
+        handleRmc(rmc, line);
         return FixSentence::Rmc;
+    }
     case SentenceType::Other:
         break;
     }
     return std::nullopt;
 }
 
-void NmeaIntake::handleRmc(std::string_view line) {
-    const RmcRecord rmc = readRmc(line);
-    // Every RMC moves the interval on, whether or not its speed converts.
-    const std::int64_t elapsedMs = interval_.next(rmc.fixTimeMs);
+void NmeaIntake::report(FixSentence kind, std::string_view line, bool valid) {
+    hooks_.fixReported(FixReport{kind, line.substr(1, 2), valid, cadence_.usualMs()});
+}
 
-    // Speed group: the counters advance by the fix time since the previous RMC right after
-    // the speed is set, and only when the speed field converted.
+void NmeaIntake::handleRmc(const RmcRecord& rmc, std::string_view line) {
+    // Every valid RMC moves the odometer's interval on, whether or not its speed converts.
+    const double km = odometerStep_.next(rmc.fixTimeMs, rmc.position, rmc.speedKnots.value_or(0));
+
+    // Speed group: the counters advance right after the speed is set, and only when the
+    // speed field converted.
     if (rmc.speedKnots) {
         nav_.speedKmh = speedKmhFromKnots(*rmc.speedKnots);
-        counters_.advance(*rmc.speedKnots, elapsedMs);
+        counters_.add(km);
         hooks_.odometerAdvanced(counters_);
     } else {
         nav_.speedKmh = 0.0;
     }
 
     nav_.courseDeg = rmc.courseDeg.value_or(0.0);
-    nav_.rmcActive = rmcStatusActive(line);
 
     // The position is always the last GGA's; RMC's own position fields are not used.
     nav_.positionKey = positionKey(nav_);
@@ -98,6 +117,7 @@ void NmeaIntake::handleRmc(std::string_view line) {
         hooks_.chartSample(nav_);
     }
     hooks_.rmcHandled(nav_);
+    report(FixSentence::Rmc, line, true);
 }
 
 void NmeaIntake::clear() {

@@ -5,6 +5,7 @@
 #include "nmea/line_framer.h"
 #include "nmea/nav_state.h"
 #include "nmea/odometer_counters.h"
+#include "nmea/rmc_decoder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,13 +20,15 @@ struct IntakeCounts {
     long rejected = 0; // lines that failed the character or checksum check
     long gga = 0;      // accepted GGA sentences
     long rmc = 0;      // accepted RMC sentences
+    long withoutFix = 0; // of those GGA and RMC, the ones that carried no fix
 };
 
 // Takes blocks of received text, cuts complete lines out of the receive buffer, checks
 // characters and checksum, dispatches GGA and RMC to the decoders and runs the per-fix
-// hooks: the odometer counts the fix time since the previous RMC, the chart takes one sample
-// per second of fix time, and a block with any accepted GGA or RMC redraws once. Pure: no
-// I/O, no Qt.
+// hooks: the odometer counts the fix time since the previous valid RMC (OdometerStep), the
+// chart takes one sample per second of fix time, and a block with any GGA or RMC that
+// carried a fix redraws once. A sentence without a fix (RMC status "V", GGA quality 0) is
+// only reported: the values of the last fix stay. Pure: no I/O, no Qt.
 class NmeaIntake {
 public:
     NmeaIntake(NavState& nav, OdometerCounters& counters, FixHooks& hooks);
@@ -47,13 +50,15 @@ private:
     // Logs, checks and dispatches one cut line; gives its kind when it was an accepted GGA
     // or RMC sentence.
     std::optional<FixSentence> handleLine(std::string_view line);
-    void handleRmc(std::string_view line);
+    void handleRmc(const RmcRecord& rmc, std::string_view line);
+    void report(FixSentence kind, std::string_view line, bool valid);
 
     NavState& nav_;
     OdometerCounters& counters_;
     FixHooks& hooks_;
     LineFramer framer_;
-    FixInterval interval_;                          // fix time between RMC sentences
+    OdometerStep odometerStep_;                     // distance between valid RMC sentences
+    FixCadence cadence_;                            // the receiver's usual time between fixes
     std::optional<std::int64_t> lastSampledSecond_; // of the last RMC that sampled the chart
     IntakeCounts counts_;
     std::string lineCopy_; // storage for the line being handled, reused between blocks

@@ -12,6 +12,10 @@ namespace {
 
 constexpr int kTimeField = 2;
 constexpr int kStatusField = 3;
+constexpr int kLatitudeField = 4;
+constexpr int kNorthSouthField = 5;
+constexpr int kLongitudeField = 6;
+constexpr int kEastWestField = 7;
 constexpr int kSpeedField = 8;
 constexpr int kCourseField = 9;
 
@@ -39,6 +43,9 @@ RmcRecord readRmc(std::string_view line) {
         readSpeed(fields[kSpeedField]),
         parseDecimal(fields[kCourseField]),
         readFixTimeMs(fields[kTimeField]),
+        fields[kStatusField] == "A",
+        readGeoPoint(fields[kLatitudeField], fields[kNorthSouthField], fields[kLongitudeField],
+                     fields[kEastWestField]),
     };
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "nmea/geo_point.h"
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -11,6 +13,8 @@ struct RmcRecord {
     std::optional<double> speedKnots;
     std::optional<double> courseDeg;
     std::optional<std::int64_t> fixTimeMs; // milliseconds since midnight, see readFixTimeMs
+    bool active = false;                   // status "A": the receiver has a fix
+    std::optional<GeoPoint> position;      // at full precision, for the odometer across gaps
     bool operator==(const RmcRecord&) const = default;
 };
 
@@ -20,18 +24,18 @@ struct RmcRecord {
 //   1      2      3 4         5 6          7 8    9    10
 //
 //   2  fix time, UTC (for the odometer and the chart)
+//   3  status: "A" a fix, "V" void (no fix: the other fields are empty or stale)
+//   4-7 position with hemispheres (only for the distance across a gap in the fixes; the
+//      face's position comes from the last GGA sentence)
 //   8  speed over ground, knots
 //   9  course over ground, degrees as sent
-//
-// The status letter (3), position and date are not used: a sentence marked void still gives
-// speed and course; the position comes from the last GGA sentence.
 //
 // A speed field that converts to a negative value or to more than kFastestKnots is treated
 // as not converted: it would run the odometer backwards or past any meaning.
 RmcRecord readRmc(std::string_view line);
 
 // True when the status letter (field 3) of a checked RMC sentence is "A": the receiver has a
-// fix. The link's health counts such sentences; the instrument decodes void ones too.
+// fix. Only such sentences change what the driver sees.
 bool rmcStatusActive(std::string_view line);
 
 // No land vehicle (nor aircraft below the speed of sound) goes faster.

@@ -1,6 +1,5 @@
 #include "nmea/sentence_check.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -27,15 +26,11 @@ Bytes16 loadShort(std::string_view text, unsigned char pad) {
     return load16(reinterpret_cast<const char*>(bytes));
 }
 
-// All ones in each lane holding a character a sentence may contain: "$", "*", ",", ".",
-// "-", digits and upper-case letters.
+// All ones in each lane holding a printable character (blank to "~").
 Bytes16 validLanes(Bytes16 c) {
-    const Bytes16 digit = reinterpret_cast<Bytes16>(static_cast<Bytes16>(c - '0') < 10);
-    const Bytes16 upper = reinterpret_cast<Bytes16>(static_cast<Bytes16>(c - 'A') < 26);
-    const Bytes16 commaMinusPoint = reinterpret_cast<Bytes16>(static_cast<Bytes16>(c - ',') < 3);
-    const Bytes16 dollar = reinterpret_cast<Bytes16>(c == '$');
-    const Bytes16 star = reinterpret_cast<Bytes16>(c == '*');
-    return digit | upper | commaMinusPoint | dollar | star;
+    constexpr unsigned char kFirst = 0x20;
+    constexpr unsigned char kCount = 0x7F - kFirst;
+    return reinterpret_cast<Bytes16>(static_cast<Bytes16>(c - kFirst) < kCount);
 }
 
 bool allLanesSet(Bytes16 v) {
@@ -84,6 +79,17 @@ unsigned xorOf(std::string_view text) {
     return static_cast<unsigned>(x & 0xFF);
 }
 
+// The value of a hexadecimal digit of either case; 16 for any other character.
+unsigned hexDigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return static_cast<unsigned>(c - '0');
+    if (c >= 'A' && c <= 'F')
+        return static_cast<unsigned>(c - 'A' + 10);
+    if (c >= 'a' && c <= 'f')
+        return static_cast<unsigned>(c - 'a' + 10);
+    return 16;
+}
+
 } // namespace
 
 bool isAcceptedSentence(std::string_view line) {
@@ -97,10 +103,8 @@ bool isAcceptedSentence(std::string_view line) {
     const unsigned checksum = firstStar == 0 ? 0 : xorOf(line.substr(1, firstStar - 1));
     const std::string_view checksumText = line.substr(line.rfind('*') + 1, 2);
 
-    static constexpr std::array<char, 16> kHexDigits = {'0', '1', '2', '3', '4', '5', '6', '7',
-                                                        '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
-    return checksumText.size() == 2 && checksumText[0] == kHexDigits[(checksum >> 4) & 0xF] &&
-           checksumText[1] == kHexDigits[checksum & 0xF];
+    return checksumText.size() == 2 && hexDigitValue(checksumText[0]) == ((checksum >> 4) & 0xF) &&
+           hexDigitValue(checksumText[1]) == (checksum & 0xF);
 }
 
 } // namespace rovan

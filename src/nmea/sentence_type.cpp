@@ -1,13 +1,16 @@
 #include "nmea/sentence_type.h"
 
-#include <algorithm>
 #include <array>
 
 namespace rovan {
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kTalkers = {"GP", "GN", "GL", "GA", "GB", "BD"};
+// Two upper-case letters; "P" starts a maker's own sentence ("$PGRMC" is Garmin's, not RMC).
+bool isTalker(std::string_view talker) {
+    const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+    return upper(talker[0]) && upper(talker[1]) && talker[0] != 'P';
+}
 
 struct SentenceName {
     std::string_view name;
@@ -25,8 +28,7 @@ SentenceType sentenceType(std::string_view line) {
     if (line.size() < 6 || line[0] != '$') {
         return SentenceType::Other;
     }
-    const std::string_view talker = line.substr(1, 2);
-    if (std::find(kTalkers.begin(), kTalkers.end(), talker) == kTalkers.end()) {
+    if (!isTalker(line.substr(1, 2))) {
         return SentenceType::Other;
     }
     const std::string_view name = line.substr(3, 3);

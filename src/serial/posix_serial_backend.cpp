@@ -101,8 +101,8 @@ int pollTimeout(uint32_t timeoutMs) {
 } // namespace
 
 std::string posixDevicePath(const std::string& portName) {
-    if (portName.empty() || portName.front() == '/') {
-        return portName;
+    if (portName.empty() || portName.find('/') != std::string::npos) {
+        return portName; // a path: absolute, or relative to the current folder
     }
     constexpr std::size_t kPrefix = 3;
     constexpr std::size_t kMaxDigits = 6;

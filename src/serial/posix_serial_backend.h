@@ -9,8 +9,9 @@
 
 namespace rovan {
 
-// "COMn" (any case, n >= 1) names /dev/ttyS(n-1); a name starting with "/" is a device
-// path as it is; any other name is taken from /dev ("ttyUSB0" is /dev/ttyUSB0).
+// "COMn" (any case, n >= 1) names /dev/ttyS(n-1); a name holding a "/" is a path as it is
+// (a relative one from the current folder); any other name is taken from /dev ("ttyUSB0" is
+// /dev/ttyUSB0).
 std::string posixDevicePath(const std::string& portName);
 
 // A POSIX terminal device (serial port, USB adapter, pseudo-terminal) through termios.

@@ -199,14 +199,14 @@ INSTANTIATE_TEST_SUITE_P(
                    120,
                    "Com2",
                    "Com21"},
-        StoredCase{"the port name is compared exactly: COM5 checks no item",
+        StoredCase{"a built-in port name in any case: COM5 is Com5",
                    "Com",
                    QStringLiteral("COM5"),
                    {300, 200},
                    30,
                    120,
-                   "COM5",
-                   nullptr}),
+                   "Com5",
+                   "Com51"}),
     [](const ::testing::TestParamInfo<StoredCase>& info) {
         return "Case" + std::to_string(info.index);
     });

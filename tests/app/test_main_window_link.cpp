@@ -14,9 +14,12 @@
 namespace rovan::test {
 namespace {
 
-// An RMC sentence of a receiver without a fix.
+// An RMC and a GGA sentence of a receiver without a fix.
 std::string voidRmc(int second) {
     return sentence("GPRMC,1200" + std::to_string(10 + second) + ".000,V,,,,,,,140626,,,N");
+}
+std::string voidGga(int second) {
+    return sentence("GPGGA,1200" + std::to_string(10 + second) + ".000,,,,,0,00,50.0,,M,,M,,");
 }
 
 // The label's text without its line breaks: long lines are broken to fit the round label.
@@ -42,12 +45,12 @@ TEST_F(MainWindowLink, BeforeTheFirstFixTheLabelSaysWhatTheReceiverDoes) {
     // A port the user may not open: the reason, until it opens on a later try.
     fake->failOperation(FakeSerialBackend::Op::Open, EACCES, 1);
     form().ComClick(QStringLiteral("Com5"));
-    expectLabelShowsAllOf(QStringLiteral("Com5:\nZugriff verweigert (Gruppe dialout?)"));
+    expectLabelShowsAllOf(QStringLiteral("Com5 (/dev/ttyS4):\nZugriff verweigert (Gruppe dialout?)"));
     ASSERT_TRUE(waitUntil([&] { return form().link().isOpen(); }, 10000)) << "tried again";
     EXPECT_EQ(form().Label1().text(), QStringLiteral("Warte auf Daten\nvon Com5!"));
 
-    // Sentences without a fix: drawn into the face image, but the label stays and says so.
-    receive(gga(0) + voidRmc(0) + gga(1) + voidRmc(1));
+    // Sentences without a fix: the label stays and says so.
+    receive(voidGga(0) + voidRmc(0) + voidGga(1) + voidRmc(1));
     ASSERT_TRUE(
         waitUntil([&] { return form().Label1().text() == QStringLiteral("Kein GPS-Empfang"); }));
     EXPECT_FALSE(form().Label1().isHidden());
@@ -64,6 +67,17 @@ TEST_F(MainWindowLink, BeforeTheFirstFixTheLabelSaysWhatTheReceiverDoes) {
     EXPECT_TRUE(form().Label1().isHidden());
     // Back with the next fix.
     receiveAndRedraw(gga(4) + rmc(4) + gga(5) + rmc(5));
+    EXPECT_FALSE(form().faceStale());
+
+    // Into a tunnel: the first sentence without a fix turns the face grey at once, with the
+    // values of the last fix; the next fix brings the colours back.
+    const NavState lastFix = form().navState();
+    QSignalSpy greyed(&form(), &TForm1::instrumentRedrawn);
+    receive(voidRmc(6) + voidGga(6) + std::string(100, '\n'));
+    ASSERT_TRUE(waitUntil([&] { return greyed.count() >= 1; }));
+    EXPECT_TRUE(form().faceStale());
+    EXPECT_EQ(form().navState(), lastFix);
+    receiveAndRedraw(gga(8) + rmc(8) + std::string(20, '\n'));
     EXPECT_FALSE(form().faceStale());
 }
 

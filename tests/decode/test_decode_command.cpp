@@ -105,8 +105,9 @@ TEST(DecodeCommand, PrintsOneExactObjectPerRedraw) {
 TEST(DecodeCommand, BlockSizeChangesOnlyHowOftenTheFaceIsRedrawn) {
     auto single = decode(kDemoDrive, 1);
     ASSERT_EQ(single.status, 0);
-    // The drive has one GGA and one RMC per second for 960 seconds, all accepted.
-    ASSERT_EQ(single.lines.size(), 1920u);
+    // The drive has one GGA and one RMC per second for 960 seconds, all accepted; the 10
+    // seconds in the tunnel carry no fix and are not shown.
+    ASSERT_EQ(single.lines.size(), 1900u);
     std::map<std::string, std::string> byLine;
     for (const auto& l : single.lines)
         byLine[field(l, "line")] = l;
@@ -145,10 +146,14 @@ TEST(DecodeCommand, BadInputIsRejectedWithoutOutputOrCrash) {
          nothing + "0 lines read (0 rejected by the character/checksum check)"},
         {"lower-case-checksum",
          "$GPRMC,120000,A,4730.2500,N,01105.8333,E,10.0,90.0,010106,,*19"
-         "\r\n$GPRMC,1,A,2,N,3,E,4,5,6,,*7a\r\n$GPGSA,A,3,,,,*30\r\n",
+         "\r\n$GPRMC,1,A,2,N,3,E,4,5,6,,*2a\r\n$GPGSA,A,3,,,,*30\r\n",
          0,
-         "rovan: 3 lines read, 1 rejected by the character/checksum check, 0 GGA and 1 RMC "
-         "accepted, 1 redraws"},
+         "rovan: 3 lines read, 0 rejected by the character/checksum check, 0 GGA and 2 RMC "
+         "accepted (0 without a fix), 1 redraws"},
+        {"no-fix-yet",
+         "$GPRMC,120001,V,,,,,,,010106,,*35\r\n", 0,
+         "rovan: 1 lines read, 0 rejected by the character/checksum check, 0 GGA and 1 RMC "
+         "accepted (1 without a fix), 0 redraws"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -164,13 +169,14 @@ TEST(DecodeCommand, BadInputIsRejectedWithoutOutputOrCrash) {
 TEST(DecodeCommand, EndsWithASummaryUnlessQuiet) {
     const auto r = decode(kDemoDrive);
     ASSERT_EQ(r.status, 0);
-    long lines = 0, rejected = -1, gga = 0, rmc = 0, redraws = 0;
+    long lines = 0, rejected = -1, gga = 0, rmc = 0, withoutFix = 0, redraws = 0;
     ASSERT_EQ(std::sscanf(r.err.c_str(),
                           "rovan: %ld lines read, %ld rejected by the character/checksum check, "
-                          "%ld GGA and %ld RMC accepted, %ld redraws\n",
-                          &lines, &rejected, &gga, &rmc, &redraws),
-              5)
+                          "%ld GGA and %ld RMC accepted (%ld without a fix), %ld redraws\n",
+                          &lines, &rejected, &gga, &rmc, &withoutFix, &redraws),
+              6)
         << r.err;
+    EXPECT_EQ(withoutFix, 20) << "10 s in the tunnel";
     EXPECT_EQ(redraws, static_cast<long>(r.lines.size()));
     EXPECT_EQ(rejected, 0);
     EXPECT_GT(gga, 0);

@@ -1,9 +1,13 @@
 // `rovan --decode` on every real recording against the redraw and odometer rules, worked out
 // here on their own from the text of the recording: a block redraws once when any of its
-// lines was an accepted GGA or RMC and names the last one; every CR before the LF belongs to
-// the line end; each RMC advances the odometer by the fix time since the previous readable
-// RMC time (0 for the same epoch, else up to 5 s, else 1 s) at its speed, in whole mm.
+// lines was an accepted GGA or RMC with a fix and names the last one; every CR before the LF
+// belongs to the line end; each valid RMC advances the odometer by the fix time since the
+// previous valid RMC with a readable time (0 for the same epoch, else up to 5 s at its speed
+// in whole mm; a longer gap forward of up to half a day the great-circle distance between
+// the two fixes when that means at most 300 km/h, else nothing; anything else 1 s).
 #include "decode/decode_command.h"
+#include "nmea/gga_decoder.h"
+#include "nmea/geo_point.h"
 #include "nmea/rmc_decoder.h"
 #include "nmea/sentence_check.h"
 #include "nmea/sentence_type.h"
@@ -62,9 +66,8 @@ std::vector<Redraw> decodeFile(const fs::path& path, long blockSize) {
     options.blockSize = blockSize;
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    // 1: no GGA or RMC accepted at all (the Humminbird's IN talker), said on err.
     const int status = runDecodeFile(options, out, err);
-    EXPECT_TRUE(status == 0 || status == 1) << status;
+    EXPECT_EQ(status, 0);
     std::rewind(out);
     std::string text;
     char buffer[4096];
@@ -72,7 +75,6 @@ std::vector<Redraw> decodeFile(const fs::path& path, long blockSize) {
         text.append(buffer, n);
     std::fclose(out);
     std::fclose(err);
-    EXPECT_EQ(status == 1, text.empty());
     std::vector<Redraw> redraws;
     std::istringstream lines(text);
     for (std::string json; std::getline(lines, json);) {
@@ -99,6 +101,7 @@ std::optional<std::int64_t> fixTime(const std::string& field) {
 std::vector<Redraw> byTheRules(const std::string& text, std::size_t blockSize) {
     std::vector<Redraw> redraws;
     std::optional<std::int64_t> previousTime;
+    std::optional<GeoPoint> previousPosition;
     double trip = 0.0;
     std::optional<Redraw> pending; // the block's last fix line so far
     std::size_t blockEnd = blockSize;
@@ -119,22 +122,40 @@ std::vector<Redraw> byTheRules(const std::string& text, std::size_t blockSize) {
         const SentenceType type = sentenceType(line);
         if (type == SentenceType::Other)
             continue;
+        if (type == SentenceType::Gga && !ggaHasFix(readGga(line)))
+            continue;
+        if (type == SentenceType::Rmc && !rmcStatusActive(line))
+            continue;
         if (type == SentenceType::Rmc) {
             const std::size_t comma = line.find(',');
             const auto time =
                 fixTime(comma == std::string::npos
                             ? std::string()
                             : line.substr(comma + 1, line.find(',', comma + 1) - comma - 1));
+            const RmcRecord rmc = readRmc(line);
             std::int64_t ms = 1000;
+            std::optional<double> gapKm;
             if (time && previousTime) {
                 const std::int64_t d =
                     ((*time - *previousTime) % 86'400'000 + 86'400'000) % 86'400'000;
                 ms = d <= 5000 ? d : 1000;
+                if (d > 5000 && d <= 43'200'000) {
+                    gapKm = 0.0;
+                    if (previousPosition && rmc.position) {
+                        const double km = surfaceDistanceKm(*previousPosition, *rmc.position);
+                        if (km / (static_cast<double>(d) / 3'600'000.0) <= 300.0)
+                            gapKm = km;
+                    }
+                }
             }
-            if (time)
+            if (time) {
                 previousTime = time;
-            if (const auto knots = readRmc(line).speedKnots)
-                trip += std::nearbyint(*knots * 0.514444 * static_cast<double>(ms)) / 1000000.0;
+                previousPosition = rmc.position;
+            }
+            if (const auto knots = rmc.speedKnots)
+                trip += gapKm ? *gapKm
+                              : std::nearbyint(*knots * 0.514444 * static_cast<double>(ms)) /
+                                    1000000.0;
         }
         pending = Redraw{lineNumber, type == SentenceType::Rmc ? "\"RMC\"" : "\"GGA\"", trip, trip};
     }

@@ -22,7 +22,10 @@ auto bytes() {
     return [](LinkHealth& h, int64_t t) { h.bytesArrived(t); };
 }
 auto rmc(bool active) {
-    return [active](LinkHealth& h, int64_t t) { h.rmcSeen(active, t); };
+    return [active](LinkHealth& h, int64_t t) { h.fixSeen("GPRMC", active, std::nullopt, t); };
+}
+auto fix(const char* sentence, bool valid, std::optional<int64_t> usualMs = std::nullopt) {
+    return [=](LinkHealth& h, int64_t t) { h.fixSeen(sentence, valid, usualMs, t); };
 }
 auto failed(const char* reason) {
     return [reason](LinkHealth& h, int64_t) { h.openFailed(QString::fromLatin1(reason)); };
@@ -61,6 +64,35 @@ TEST(LinkHealth, StatesFollowOpeningBytesAndFixes) {
           {4100, rmc(true), S::Fix},
           {7099, {}, S::Fix},
           {7100, {}, S::NoFix}}},
+        {"a fix sentence that says the fix is gone greys at once; the next fix is back",
+         {{0, opened(), S::Waiting},
+          {1000, fix("GPGGA", true), S::Fix},
+          {1010, fix("GPRMC", true), S::Fix},
+          {2000, fix("GPRMC", false), S::NoFix},
+          {2010, fix("GPGGA", false), S::NoFix},
+          {2999, {}, S::NoFix},
+          {3000, fix("GPGGA", true), S::Fix}}},
+        {"a GGA-only receiver has a fix",
+         {{0, opened(), S::Waiting}, {900, fix("GPGGA", true), S::Fix}, {3899, {}, S::Fix}}},
+        {"a void RMC beside a valid GGA (a simulator) keeps the fix",
+         {{0, opened(), S::Waiting},
+          {100, fix("GPRMC", false), S::Waiting},
+          {110, fix("GPGGA", true), S::Fix},
+          {2100, fix("GPRMC", false), S::Fix},
+          {2110, fix("GPGGA", true), S::Fix}}},
+        {"a second talker without a fix leaves the first one's fix alone",
+         {{0, opened(), S::Waiting},
+          {100, fix("GPRMC", true), S::Fix},
+          {110, fix("GARMC", false), S::Fix},
+          {1100, fix("GPRMC", true), S::Fix},
+          {1110, fix("GARMC", false), S::Fix}}},
+        {"3 s between fixes: grey only after 4.5 s without one",
+         {{0, opened(), S::Waiting},
+          {100, fix("GPRMC", true, 3000), S::Fix},
+          {3100, fix("GPRMC", true, 3000), S::Fix},
+          {6100, fix("GPRMC", true, 3000), S::Fix},
+          {10599, {}, S::Fix},
+          {10600, {}, S::NoFix}}},
         {"failed open keeps its reason; time alone changes nothing",
          {{0, failed("nicht vorhanden"), S::Unopenable},
           {60000, {}, S::Unopenable},
@@ -101,7 +133,7 @@ TEST(LinkHealth, ReportsEachChangeOnceAndSaysWhenTimeCanChangeIt) {
     EXPECT_TRUE(health.update(4000));
     EXPECT_FALSE(health.update(4001)) << "no repetition while the state holds";
     EXPECT_FALSE(health.hadFix());
-    EXPECT_TRUE(health.rmcSeen(true, 4500));
+    EXPECT_TRUE(health.fixSeen("GPRMC", true, std::nullopt, 4500));
     EXPECT_TRUE(health.hadFix());
     EXPECT_EQ(health.nextChangeAt(4500), 7500);
     // Moments already passed are not offered again (a timer on them would fire at once, in a

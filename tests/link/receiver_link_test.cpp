@@ -54,7 +54,7 @@ const std::string kFixSecond =
     "$GPGGA,120000,4730.2500,N,01105.8333,E,1,07,1.2,512.3,M,47.0,M,,*4A\r\n"
     "$GPRMC,120000,A,4730.2500,N,01105.8333,E,10.0,90.0,010106,,*19\r\n";
 
-// The decoder behind the link, telling the link of each RMC as the window does.
+// The decoder behind the link, telling the link of each fix report as the window does.
 class Decoder : public FixHooks {
 public:
     explicit Decoder(ReceiverLink& link) : link_(link), intake_(nav_, counters_, *this) {
@@ -63,7 +63,7 @@ public:
         QObject::connect(&link, &ReceiverLink::healthChanged,
                          [this] { states.push_back(link_.health().state()); });
     }
-    void rmcHandled(NavState& nav) override { link_.rmcSeen(nav.rmcActive); }
+    void fixReported(const FixReport& report) override { link_.fixReported(report); }
 
     std::vector<LinkState> states;
 

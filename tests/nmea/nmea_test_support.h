@@ -40,12 +40,19 @@ inline std::string describe(const NavState& nav) {
            " key=" + nav.positionKey;
 }
 
-// Writes every hook call as one line of text, in order.
+// Writes every hook call as one line of text, in order; the fix reports apart, as
+// "GPRMC fix" or "GPGGA none".
 class RecordingHooks : public FixHooks {
 public:
     bool logging = false;
     std::vector<std::string> events;
+    std::vector<std::string> fixReports;
 
+    void fixReported(const FixReport& report) override {
+        fixReports.push_back(std::string(report.talker) +
+                             (report.kind == FixSentence::Gga ? "GGA" : "RMC") +
+                             (report.valid ? " fix" : " none"));
+    }
     bool logEnabled() const override { return logging; }
     void logLine(std::string_view line) override { events.push_back("log " + std::string(line)); }
     void odometerAdvanced(const OdometerCounters& counters) override {

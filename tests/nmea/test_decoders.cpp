@@ -24,11 +24,38 @@ std::string gga(const std::string& time, const std::string& lat, const std::stri
                         ",M,47.0,M,,");
 }
 
+// The three value groups of a GGA record (time, position, altitude).
+struct GgaGroups {
+    std::optional<GgaTime> time;
+    std::optional<GgaPosition> position;
+    std::optional<double> altitudeM;
+    bool operator==(const GgaGroups&) const = default;
+};
+
+GgaGroups groupsOf(const GgaRecord& record) {
+    return {record.time, record.position, record.altitudeM};
+}
+
+// Speed, course and fix time of an RMC record.
+struct RmcGroups {
+    std::optional<double> speedKnots;
+    std::optional<double> courseDeg;
+    std::optional<std::int64_t> fixTimeMs;
+    bool operator==(const RmcGroups&) const = default;
+};
+
+RmcGroups groupsOf(const RmcRecord& record) {
+    return {record.speedKnots, record.courseDeg, record.fixTimeMs};
+}
+
 TEST(GgaDecoder, WorkedExample) {
     const GgaRecord record =
         readGga("$GPGGA,120000,4730.2500,N,01105.8333,E,1,07,1.2,512.3,M,47.0,M,,*4A");
-    const GgaRecord expected{GgaTime{12, 0, 0}, GgaPosition{47, 30, 15, 11, 5, 50}, 512.3};
-    EXPECT_EQ(record, expected);
+    const GgaGroups expected{GgaTime{12, 0, 0}, GgaPosition{47, 30, 15, 11, 5, 50}, 512.3};
+    EXPECT_EQ(groupsOf(record), expected);
+    EXPECT_EQ(record.quality, 1u);
+    EXPECT_EQ(record.fixTimeMs, 12 * 3600 * 1000);
+    EXPECT_TRUE(ggaHasFix(record));
 }
 
 TEST(GgaDecoder, EachGroupFailsOnItsOwn) {
@@ -36,7 +63,7 @@ TEST(GgaDecoder, EachGroupFailsOnItsOwn) {
     const GgaPosition munich{47, 30, 15, 11, 5, 50};
     struct Case {
         std::string line;
-        GgaRecord expected;
+        GgaGroups expected;
         const char* legend;
     };
     const Case cases[] = {
@@ -90,7 +117,7 @@ TEST(GgaDecoder, EachGroupFailsOnItsOwn) {
         {withChecksum("$GPGGA,120000"), {noon, std::nullopt, std::nullopt}, "only the time"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(readGga(c.line), c.expected) << c.legend << ": " << c.line;
+        EXPECT_EQ(groupsOf(readGga(c.line)), c.expected) << c.legend << ": " << c.line;
     }
 }
 
@@ -132,14 +159,15 @@ TEST(RmcDecoder, SpeedAndCourse) {
     for (const Case& c : cases) {
         const std::string line = withChecksum("$GPRMC,120000,A,4730.2500,N,01105.8333,E," +
                                               c.speed + "," + c.course + ",010106,,");
-        EXPECT_EQ(readRmc(line), (RmcRecord{c.knots, c.degrees, kNoon})) << line;
+        EXPECT_EQ(groupsOf(readRmc(line)), (RmcGroups{c.knots, c.degrees, kNoon})) << line;
     }
-    // A void sentence still gives speed and course.
-    EXPECT_EQ(readRmc(withChecksum("$GPRMC,120000,V,,,,,0.0,0.0,010106,,")),
-              (RmcRecord{0.0, 0.0, kNoon}));
+    // A void sentence is read as it is; the intake decides that it changes nothing.
+    const RmcRecord voidRmc = readRmc(withChecksum("$GPRMC,120000,V,,,,,0.0,0.0,010106,,"));
+    EXPECT_EQ(groupsOf(voidRmc), (RmcGroups{0.0, 0.0, kNoon}));
+    EXPECT_FALSE(voidRmc.active);
     // Cut short: the course is the last field and carries the checksum.
-    EXPECT_EQ(readRmc(withChecksum("$GPRMC,120000.5,A,,,,,10.0,90.0")),
-              (RmcRecord{10.0, std::nullopt, kNoon + 500}));
+    EXPECT_EQ(groupsOf(readRmc(withChecksum("$GPRMC,120000.5,A,,,,,10.0,90.0"))),
+              (RmcGroups{10.0, std::nullopt, kNoon + 500}));
 }
 
 TEST(RmcDecoder, NegativeZeroSpeedIsPlainZero) {
@@ -245,6 +273,54 @@ TEST(RmcDecoder, StatusActiveOnlyForA) {
     EXPECT_FALSE(rmcStatusActive(withChecksum("$GPRMC,120000,V,,,,,0.0,0.0,010106,,")));
     EXPECT_FALSE(rmcStatusActive(withChecksum("$GPRMC,120000,,,,,,,,010106,,")));
     EXPECT_FALSE(rmcStatusActive("$GPRMC,120000*00"));
+}
+
+TEST(RmcDecoder, PositionAtFullPrecisionWithHemispheres) {
+    struct Case {
+        const char* fields; // latitude, N/S, longitude, E/W
+        std::optional<GeoPoint> position;
+    };
+    const Case cases[] = {
+        {"4730.2500,N,01105.8333,E", GeoPoint{47.5041666666666667, 11.0972216666666667}},
+        {"3753.6001,S,14509.3840,E", GeoPoint{-37.89333500, 145.15640000}},
+        {"4405.556,N,12118.398,W", GeoPoint{44.0926, -121.3066333333333333}},
+        {"5155.55442,N,00434.65873,E", GeoPoint{51.925907, 4.5776455}},
+        {"0000.0000,N,00000.0000,E", GeoPoint{0.0, 0.0}},
+        {",,,", std::nullopt},
+        {"4730.2500,,01105.8333,E", std::nullopt},
+        {"4730.2500,n,01105.8333,E", std::nullopt},
+        {"4760.0000,N,01105.8333,E", std::nullopt},  // 60 minutes
+        {"9100.0000,N,01105.8333,E", std::nullopt},  // above the pole
+        {"4730.2500,N,18100.0000,E", std::nullopt},  // past the date line
+        {"36000.0000,N,01105.8333,E", std::nullopt}, // TripNav TN-200 without a fix
+        {"4730.-250,N,01105.8333,E", std::nullopt},
+        {"47,N,01105.8333,E", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::string line =
+            withChecksum(std::string("$GPRMC,120000,A,") + c.fields + ",10.0,90.0,010106,,");
+        const auto position = readRmc(line).position;
+        ASSERT_EQ(position.has_value(), c.position.has_value()) << line;
+        if (position) {
+            EXPECT_NEAR(position->latDeg, c.position->latDeg, 1e-9) << line;
+            EXPECT_NEAR(position->lonDeg, c.position->lonDeg, 1e-9) << line;
+        }
+    }
+}
+
+TEST(SurfaceDistance, GreatCircleOnTheMeanEarthSphere) {
+    const GeoPoint equator{0.0, 0.0};
+    // A minute of arc on the mean sphere is 1.85325 km.
+    EXPECT_NEAR(surfaceDistanceKm(equator, GeoPoint{1.0 / 60.0, 0.0}), 1.853251, 1e-6);
+    EXPECT_NEAR(surfaceDistanceKm(equator, GeoPoint{0.0, 1.0 / 60.0}), 1.853251, 1e-6);
+    EXPECT_EQ(surfaceDistanceKm(equator, equator), 0.0);
+    // Across the date line and the equator, and half the globe.
+    EXPECT_NEAR(surfaceDistanceKm(GeoPoint{0.0, 179.99}, GeoPoint{0.0, -179.99}), 2.2239, 1e-4);
+    EXPECT_NEAR(surfaceDistanceKm(GeoPoint{-0.5, 10.0}, GeoPoint{0.5, 10.0}), 111.1951, 1e-4);
+    EXPECT_NEAR(surfaceDistanceKm(GeoPoint{0.0, 0.0}, GeoPoint{0.0, 180.0}), 20015.115, 1e-3);
+    // Munich to Berlin, about 504 km.
+    EXPECT_NEAR(surfaceDistanceKm(GeoPoint{48.1372, 11.5756}, GeoPoint{52.5200, 13.4050}), 504.4,
+                0.5);
 }
 
 } // namespace

@@ -43,33 +43,66 @@ TEST(ReadFixTimeMs, SixDigitsAndAnOptionalFraction) {
     }
 }
 
-TEST(FixInterval, CountsTheFixTimeSinceThePreviousRmc) {
+TEST(FixInterval, CountsTheFixTimeSinceThePreviousRmcAndTellsGaps) {
+    using Step = FixInterval::Step;
     struct Case {
         const char* legend;
         std::vector<std::optional<std::int64_t>> times;
-        std::vector<std::int64_t> counted;
+        std::vector<Step> steps;
     };
     const std::optional<std::int64_t> unreadable;
+    const Step second{1000, std::nullopt};
     const Case cases[] = {
-        {"1 Hz", {1000, 2000, 3000}, {1000, 1000, 1000}},
-        {"every 2 s", {0, 2000, 4000}, {1000, 2000, 2000}},
-        {"10 Hz", {100, 200, 300, 400}, {1000, 100, 100, 100}},
-        {"two talkers in one second", {1000, 1000, 2000, 2000}, {1000, 0, 1000, 0}},
-        {"a gap of 5 s counts, longer does not", {0, 5000, 10001}, {1000, 5000, 1000}},
-        {"midnight", {86'399'000, 0, 500}, {1000, 1000, 500}},
-        {"the clock goes back", {10'000, 9'000, 10'000}, {1000, 1000, 1000}},
+        {"1 Hz", {1000, 2000, 3000}, {second, second, second}},
+        {"every 2 s", {0, 2000, 4000}, {second, {2000, std::nullopt}, {2000, std::nullopt}}},
+        {"10 Hz", {100, 200, 300}, {second, {100, std::nullopt}, {100, std::nullopt}}},
+        {"two talkers in one second", {1000, 1000, 2000}, {second, {0, std::nullopt}, second}},
+        {"5 s count, longer is a gap",
+         {0, 5000, 10001},
+         {second, {5000, std::nullopt}, {0, 5001}}},
+        {"a gap across midnight", {86'399'000, 9'000}, {second, {0, 10'000}}},
+        {"midnight", {86'399'000, 0, 500}, {second, second, {500, std::nullopt}}},
+        {"the clock goes back", {10'000, 9'000, 10'000}, {second, second, second}},
         {"an unreadable time counts 1 s and keeps the previous one",
          {1000, unreadable, 2000},
-         {1000, 1000, 1000}},
-        {"no readable time yet", {unreadable, unreadable, 7000}, {1000, 1000, 1000}},
+         {second, second, second}},
+        {"no readable time yet", {unreadable, unreadable, 7000}, {second, second, second}},
     };
     for (const Case& c : cases) {
         FixInterval interval;
-        std::vector<std::int64_t> counted;
+        std::vector<Step> steps;
         for (const auto& time : c.times) {
-            counted.push_back(interval.next(time));
+            steps.push_back(interval.next(time));
         }
-        EXPECT_EQ(counted, c.counted) << c.legend;
+        EXPECT_EQ(steps, c.steps) << c.legend;
+    }
+}
+
+TEST(FixCadence, TheUsualTimeBetweenFixesOfTheReceiver) {
+    struct Case {
+        const char* legend;
+        std::vector<std::int64_t> rmcTimes;
+        std::vector<std::int64_t> ggaTimes;
+        std::optional<std::int64_t> usualMs;
+    };
+    const Case cases[] = {
+        {"nothing yet", {}, {}, std::nullopt},
+        {"one RMC is no cadence", {1000}, {1000}, std::nullopt},
+        {"1 Hz", {1000, 2000, 3000}, {}, 1000},
+        {"10 Hz under two talkers", {0, 0, 100, 100, 200, 200, 300}, {}, 100},
+        {"2-3 s (Magellan)", {0, 2000, 5000, 7000, 10000, 13000}, {}, 3000},
+        {"a few gaps do not change it", {0, 1000, 2000, 30000, 31000, 32000, 90000, 91000}, {}, 1000},
+        {"RMC rules over GGA", {0, 1000, 2000}, {0, 4000, 8000}, 1000},
+        {"GGA alone", {}, {0, 4000, 8000}, 4000},
+        {"over midnight", {86'399'000, 0, 1000}, {}, 1000},
+    };
+    for (const Case& c : cases) {
+        FixCadence cadence;
+        for (const std::int64_t t : c.rmcTimes)
+            cadence.rmc(t);
+        for (const std::int64_t t : c.ggaTimes)
+            cadence.gga(t);
+        EXPECT_EQ(cadence.usualMs(), c.usualMs) << c.legend;
     }
 }
 

@@ -109,9 +109,10 @@ TEST_F(NmeaIntakeTest, AnyFixInTheBlockRedrawsOnceAfterIt) {
                                         "redraw line=7 GGA " + kAfterGgaRmc}));
 }
 
-// An RMC with the given time field and speed in knots.
-std::string rmcAt(const std::string& time, const std::string& knots) {
-    return withChecksum("$GPRMC," + time + ",A,4730.2500,N,01105.8333,E," + knots +
+// An RMC with the given time field, speed in knots and latitude (minutes of 47 degrees N).
+std::string rmcAt(const std::string& time, const std::string& knots,
+                  const std::string& latitude = "4730.2500") {
+    return withChecksum("$GPRMC," + time + ",A," + latitude + ",N,01105.8333,E," + knots +
                         ",90.0,010106,,");
 }
 
@@ -121,42 +122,69 @@ TEST_F(NmeaIntakeTest, OdometerCountsTheFixTimeAndTheChartEachSecond) {
         std::vector<std::string> rmcs;
         long long tripMm;
         std::size_t chartSamples;
+        std::size_t handled; // valid RMC sentences
     };
+    // 0.1 minutes of latitude are 185.3 m on the mean earth sphere.
     const Case cases[] = {
         {"1 Hz",
          {rmcAt("120000", "10.0"), rmcAt("120001", "10.0"), rmcAt("120002", "10.0")},
          15432,
+         3,
          3},
         {"every 2 s (4800 baud Garmin)",
          {rmcAt("120000", "10.0"), rmcAt("120002", "10.0"), rmcAt("120004", "10.0")},
          25722,
+         3,
          3},
         {"10 Hz",
          {rmcAt("120000.0", "10.0"), rmcAt("120000.1", "10.0"), rmcAt("120000.2", "10.0"),
           rmcAt("120000.9", "10.0"), rmcAt("120001.0", "10.0")},
          10287,
-         2},
+         2,
+         5},
         {"GPRMC and GARMC of one second",
          {rmcAt("120000", "10.0"), rmcAt("120000", "10.0"), rmcAt("120001", "10.0"),
           rmcAt("120001", "10.0")},
          10288,
-         2},
-        {"a void RMC without speed still moves the time on",
+         2,
+         4},
+        {"a void RMC counts nothing; the next valid one counts the time since the last",
          {rmcAt("120000", "10.0"), withChecksum("$GPRMC,120001,V,,,,,,,010106,,"),
           rmcAt("120002", "10.0")},
-         10288,
-         3},
+         15433,
+         2,
+         2},
         {"absurd and negative speeds count nothing",
          {rmcAt("120000", "1000.5"), rmcAt("120001", "-3"), rmcAt("120002", "1E3")},
          0,
+         3,
          3},
         {"unreadable times count one second and sample each",
          {rmcAt("", "10.0"), rmcAt("12", "10.0"), rmcAt("", "10.0")},
          15432,
+         3,
          3},
-        {"a gap over 5 s counts one second",
-         {rmcAt("120000", "10.0"), rmcAt("120010", "10.0")},
-         10288,
+        {"a gap over 5 s counts the distance between the two fixes",
+         {rmcAt("120000", "10.0"), rmcAt("120010", "10.0", "4730.3500")},
+         5144 + 185325,
+         2,
+         2},
+        {"a gap over 5 s across void sentences (a tunnel)",
+         {rmcAt("120000", "10.0"), withChecksum("$GPRMC,120001,V,,,,,,,010106,,"),
+          withChecksum("$GPRMC,120005,V,,,,,,,010106,,"), rmcAt("120006", "10.0", "4730.3500")},
+         5144 + 185325,
+         2,
+         2},
+        {"a gap whose distance means more than 300 km/h counts nothing",
+         {rmcAt("120000", "10.0"), rmcAt("120010", "10.0", "4731.0000")},
+         5144,
+         2,
+         2},
+        {"a gap after a fix without a position counts nothing",
+         {withChecksum("$GPRMC,120000,A,,,,,10.0,90.0,010106,,"),
+          rmcAt("120010", "10.0", "4730.3500")},
+         5144,
+         2,
          2},
     };
     for (const Case& c : cases) {
@@ -170,7 +198,7 @@ TEST_F(NmeaIntakeTest, OdometerCountsTheFixTimeAndTheChartEachSecond) {
         EXPECT_EQ(std::llround(caseCounters.tripKm * 1e6), c.tripMm) << c.legend;
         EXPECT_EQ(caseCounters.totalKm, caseCounters.tripKm) << c.legend;
         EXPECT_EQ(caseHooks.withPrefix("chart").size(), c.chartSamples) << c.legend;
-        EXPECT_EQ(caseHooks.withPrefix("rmc").size(), c.rmcs.size()) << c.legend;
+        EXPECT_EQ(caseHooks.withPrefix("rmc").size(), c.handled) << c.legend;
     }
 }
 
@@ -190,7 +218,7 @@ TEST_F(NmeaIntakeTest, AbsurdSpeedShowsZeroAndCountsNothing) {
 TEST_F(NmeaIntakeTest, RmcWithoutSpeedLeavesTheCountersAlone) {
     counters.tripKm = 1.5;
     counters.totalKm = 99.5;
-    intake.feed(kGga + "\r\n" + withChecksum("$GPRMC,120001,V,,,,,,,010106,,") + "\r\n");
+    intake.feed(kGga + "\r\n" + withChecksum("$GPRMC,120001,A,,,,,,,010106,,") + "\r\n");
     const std::string after =
         "utc=12:0:0 lat=47/30/15 lon=11/5/50 alt=512.3 speed=0 course=0 key=475025-110917";
     const std::vector<std::string> expected = {"chart", "rmc " + after,
@@ -239,18 +267,66 @@ TEST_F(NmeaIntakeTest, NegativeAltitudeIsDecoded) {
                                        "alt=-4 speed=0 course=0 key="});
 }
 
-TEST_F(NmeaIntakeTest, SatelliteTalkersOtherThanGpsAreDecoded) {
+TEST_F(NmeaIntakeTest, AnyTalkerIsDecoded) {
     intake.feed(
         withChecksum("$BDGGA,120000,4730.2500,N,01105.8333,E,1,07,1.2,512.3,M,47.0,M,,") + "\r\n" +
         withChecksum("$GNRMC,120000,A,4730.2500,N,01105.8333,E,10.0,90.0,010106,,") + "\r\n");
     EXPECT_EQ(hooks.withPrefix("redraw"),
               std::vector<std::string>{"redraw line=2 RMC " + kAfterGgaRmc});
 
-    // Humminbird's integrated-navigation talker is not a satellite receiver's.
+    // The integrated navigation of marine units (Humminbird) and QZSS.
+    for (const char* talker : {"IN", "GQ"}) {
+        hooks.events.clear();
+        intake.feed(withChecksum("$" + std::string(talker) +
+                                 "RMC,120001,A,4730.2500,N,01105.8333,E,10.0,90.0,010106,,") +
+                    "\r\n");
+        EXPECT_EQ(hooks.withPrefix("redraw").size(), 1u) << talker;
+    }
+}
+
+TEST_F(NmeaIntakeTest, SentencesWithoutAFixChangeNothingTheDriverSees) {
+    intake.feed(kGga + "\r\n" + kRmc + "\r\n");
+    const NavState before = nav;
+    const OdometerCounters countersBefore = counters;
     hooks.events.clear();
-    intake.feed(withChecksum("$INRMC,120000,A,4730.2500,N,01105.8333,E,10.0,90.0,010106,,") +
-                "\r\n");
-    EXPECT_TRUE(hooks.events.empty());
+    hooks.fixReports.clear();
+    struct Row {
+        std::string line;
+        const char* report;
+    };
+    const Row voids[] = {
+        {withChecksum("$GPRMC,120001,V,,,,,,,010106,,N"), "GPRMC none"},
+        {withChecksum("$GPRMC,120002,V,4730.9000,N,01105.8333,E,54.0,180.0,010106,,"),
+         "GPRMC none"},
+        {withChecksum("$GPGGA,120003,,,,,0,00,50.0,,M,0.0,M,,0000"), "GPGGA none"},
+        {withChecksum("$GPGGA,120004,0000.0000,N,00000.0000,E,0,00,0.0,0.0,M,0.0,M,,"),
+         "GPGGA none"},
+        {withChecksum("$GPGGA,120005,,,,,1,00,50.0,,M,0.0,M,,"), "GPGGA none"},
+        {withChecksum("$GPGGA,,4730.2500,N,01105.8333,E,1,07,1.2,12.3,M,47.0,M,,"), "GPGGA none"},
+        {withChecksum("$GPGGA,120006,4730.2500,N,01105.8333,E,,07,1.2,12.3,M,47.0,M,,"),
+         "GPGGA none"},
+        {withChecksum("$GPGGA,120007,4730.2500,N,01105.8333,E,9,07,1.2,12.3,M,47.0,M,,"),
+         "GPGGA none"},
+    };
+    for (const Row& row : voids) {
+        intake.feed(row.line + "\r\n");
+        EXPECT_EQ(hooks.fixReports.back(), row.report) << row.line;
+    }
+    EXPECT_EQ(nav, before);
+    EXPECT_EQ(counters.totalKm, countersBefore.totalKm);
+    EXPECT_EQ(counters.tripKm, countersBefore.tripKm);
+    EXPECT_TRUE(hooks.events.empty()) << hooks.events.front();
+    EXPECT_EQ(intake.counts().withoutFix, static_cast<long>(std::size(voids)));
+
+    // Every quality from 1 (GPS) to 8 (simulation) is a fix.
+    for (int quality = 1; quality <= 8; ++quality) {
+        intake.feed(withChecksum("$GPGGA,120008,4730.2500,N,01105.8333,E," +
+                                 std::to_string(quality) + ",07,1.2,400,M,47.0,M,,") +
+                    "\r\n");
+        EXPECT_EQ(hooks.fixReports.back(), "GPGGA fix") << quality;
+    }
+    EXPECT_EQ(nav.altitudeM, 400.0);
+    EXPECT_EQ(hooks.withPrefix("redraw").size(), 8u);
 }
 
 TEST_F(NmeaIntakeTest, LinesMayEndInLfAloneOrInSeveralCrs) {
@@ -389,7 +465,7 @@ std::vector<std::string> outcome(const std::vector<std::string>& blocks) {
 TEST(NmeaIntakeChunking, SplittingTheStreamAnywhereChangesNothing) {
     const std::string stream = mixedStream();
     const std::vector<std::string> whole = outcome({stream});
-    ASSERT_EQ(whole.size(), 24u) << ::testing::PrintToString(whole);
+    ASSERT_EQ(whole.size(), 22u) << ::testing::PrintToString(whole);
     for (std::size_t cut = 0; cut <= stream.size(); ++cut) {
         ASSERT_EQ(outcome({stream.substr(0, cut), stream.substr(cut)}), whole) << "cut at " << cut;
     }

@@ -2,8 +2,11 @@
 // hand-checked sentences give exactly the values worked out from their text, two small
 // streams replay against checked-in expected hook calls, receivers that hand over a second at
 // once redraw every second, and the odometer follows the track at any fix rate.
+#include "nmea/fix_time.h"
+#include "nmea/gga_decoder.h"
 #include "nmea/nmea_field.h"
 #include "nmea/nmea_intake.h"
+#include "nmea/rmc_decoder.h"
 #include "nmea/sentence_check.h"
 #include "nmea/sentence_type.h"
 #include "nmea/speed_units.h"
@@ -17,6 +20,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -99,17 +103,18 @@ TEST(Recordings, EveryFileDecodesTheSameInBlocksAsWhole) {
     }
 }
 
-TEST(Recordings, FixesFromEveryReceiverThatSendsThem) {
-    // Receivers whose GGA/RMC come from a satellite talker produce fixes, the Telit PLS83-W
-    // with its CR CR LF line ends included. The Humminbird does not: it sends them from its
-    // "IN" (integrated navigation) talker.
+TEST(Recordings, FixesFromEveryReceiverThatHasOne) {
+    // Every talker counts: the Humminbird sends its fixes from its "IN" (integrated
+    // navigation) talker, the Telit PLS83-W ends its lines in CR CR LF. Two receivers never
+    // get a fix: nothing of theirs may reach the face.
     for (const auto& file : recordings()) {
         SCOPED_TRACE(file.filename().string());
         Replay run;
         replay(run, readFile(file), kBlockSize);
         const bool fixes =
             !run.hooks.withPrefix("rmc").empty() || !run.hooks.withPrefix("redraw").empty();
-        EXPECT_EQ(fixes, file.filename() != "humminbird-M37.nmea");
+        const bool neverAFix = file.filename() == "skytraq.nmea" || file.filename() == "tn200.nmea";
+        EXPECT_EQ(fixes, !neverAFix);
     }
 }
 
@@ -151,8 +156,7 @@ TEST(Recordings, LinesTheCheckRejects) {
         const char* why;
     };
     const Case cases[] = {
-        {"beidou-bd.nmea", 67, "a space before the $"},
-        {"magellan-ec10.nmea", 22, "lower-case checksum *4e"},
+        {"beidou-bd.nmea", 67, "a space before the $ (the checksum then covers the $)"},
         {"garmin-geko201.nmea", 0, "ends in * without checksum digits"},
     };
     for (const Case& c : cases) {
@@ -233,8 +237,92 @@ TEST(Recordings, CapturedStreamsGiveTheCheckedInHookCalls) {
     }
 }
 
+// An accepted GGA or RMC that carries a fix.
 bool isFixSentence(std::string_view line) {
-    return isAcceptedSentence(line) && sentenceType(line) != SentenceType::Other;
+    if (!isAcceptedSentence(line))
+        return false;
+    switch (sentenceType(line)) {
+    case SentenceType::Gga:
+        return ggaHasFix(readGga(line));
+    case SentenceType::Rmc:
+        return readRmc(line).active;
+    case SentenceType::Other:
+        break;
+    }
+    return false;
+}
+
+// Each accepted line of a recording, without its line end.
+std::vector<std::string> acceptedLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        line.erase(line.find_last_not_of('\r') + 1);
+        if (isAcceptedSentence(line))
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(Recordings, OnlyLowerCaseAndChecksumDigitsOfEitherCaseAreNoLongerRefused) {
+    // Garmin's $PGRMZ,2282,f,3*21 and $GPRTE,1,1,c,*37 carry lower-case letters; the
+    // Magellan EC-10X writes its checksums in lower case (*4a).
+    const std::string geko = readFile(kDataDir / "garmin-geko201.nmea");
+    Replay run;
+    run.hooks.logging = true;
+    replay(run, geko, kBlockSize);
+    EXPECT_EQ(run.hooks.withPrefix("log Checksummenfehler!").size(), 1u)
+        << "only the line that ends in * is refused";
+    const std::string magellan = readFile(kDataDir / "magellan-ec10.nmea");
+    EXPECT_EQ(acceptedLines(magellan).size(),
+              static_cast<std::size_t>(std::count(magellan.begin(), magellan.end(), '\n')));
+}
+
+TEST(Recordings, SentencesWithoutAFixNeverReachTheFace) {
+    // Receivers at a cold start, in a tunnel or without satellites send RMC "V" and GGA
+    // quality 0 with empty or zero fields: no redraw may show them, the lowest altitude is the
+    // lowest of the fixes, and every redraw carries the values of a fix.
+    for (const auto& file : recordings()) {
+        SCOPED_TRACE(file.filename().string());
+        const std::string text = readFile(file);
+        // The lowest and highest altitude the face's ring takes from its redraws.
+        struct RingHooks : RecordingHooks {
+            std::optional<double> lowest, highest;
+            void redraw(const NavState& nav, long lineNumber, FixSentence kind) override {
+                if (nav.altitudeConverted) {
+                    lowest = std::min(lowest.value_or(nav.altitudeM), nav.altitudeM);
+                    highest = std::max(highest.value_or(nav.altitudeM), nav.altitudeM);
+                }
+                RecordingHooks::redraw(nav, lineNumber, kind);
+            }
+        };
+        NavState nav;
+        OdometerCounters counters;
+        RingHooks hooks;
+        NmeaIntake intake(nav, counters, hooks);
+        for (std::size_t at = 0; at < text.size(); at += kBlockSize)
+            intake.feed(std::string_view(text).substr(at, kBlockSize));
+
+        std::optional<double> lowest, highest;
+        for (const std::string& line : acceptedLines(text)) {
+            if (sentenceType(line) != SentenceType::Gga || !isFixSentence(line))
+                continue;
+            const auto altitude = readGga(line).altitudeM;
+            ASSERT_TRUE(altitude) << line;
+            lowest = std::min(lowest.value_or(*altitude), *altitude);
+            highest = std::max(highest.value_or(*altitude), *altitude);
+        }
+        EXPECT_EQ(hooks.lowest, lowest);
+        EXPECT_EQ(hooks.highest, highest);
+        // Once a GGA fix has set the position, no redraw shows none.
+        bool positioned = false;
+        for (const std::string& redraw : hooks.withPrefix("redraw")) {
+            positioned = positioned || redraw.find(" GGA ") != std::string::npos;
+            if (positioned) {
+                EXPECT_EQ(redraw.find("lat=0/0/0 lon=0/0/0"), std::string::npos) << redraw;
+            }
+        }
+    }
 }
 
 TEST(Recordings, ReceiversThatHandOverASecondAtOnceRedrawEverySecondWithAFix) {
@@ -245,9 +333,11 @@ TEST(Recordings, ReceiversThatHandOverASecondAtOnceRedrawEverySecondWithAFix) {
         long secondsWithAFix;
     };
     const Case cases[] = {
-        {"skytraq.nmea", 17},     {"quectel-L70.nmea", 16}, {"garmin-geko201.nmea", 18},
-        {"foretrex-201.nmea", 7}, {"ch-4711.nmea", 14},     {"haicom-305N.nmea", 74},
-        {"mtk-3301.nmea", 11},    {"bu353s4.nmea", 25},     {"ublox-neo-m9n-nmea.nmea", 61},
+        // Seconds without a fix redraw nothing: SkyTraq never has one, the others only
+        // after a cold start (the CH-4711 loses it for its last 7 seconds).
+        {"skytraq.nmea", 0},      {"quectel-L70.nmea", 16}, {"garmin-geko201.nmea", 18},
+        {"foretrex-201.nmea", 7}, {"ch-4711.nmea", 7},      {"haicom-305N.nmea", 68},
+        {"mtk-3301.nmea", 4},     {"bu353s4.nmea", 25},     {"ublox-neo-m9n-nmea.nmea", 61},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -319,9 +409,56 @@ TEST(Recordings, OdometerFollowsTheTrackOfAThreeHourDrive) {
     std::printf("odometer %.3f km, track %.3f km\n", run.counters.totalKm, trackKm);
 }
 
+// The recording as a 2 s receiver in bad reception would send it: only the even seconds, and
+// from the 100th second of every 150 a run of 6 to 34 seconds lost. Lines go with the second
+// of the last fix time before them.
+std::string withGaps(const std::string& text) {
+    std::string kept;
+    std::istringstream lines(text);
+    long second = 0;
+    for (std::string line; std::getline(lines, line);) {
+        const std::string_view sentence(line);
+        const std::size_t at = sentence.find("RMC,");
+        if (at != std::string_view::npos && sentence.size() > at + 10) {
+            const auto time = readFixTimeMs(sentence.substr(at + 4, 6));
+            if (time)
+                second = static_cast<long>(*time / 1000);
+        }
+        const long inWindow = second % 150;
+        const long lost = 6 + (second / 150 % 5) * 7;
+        const bool dropped = second % 2 == 1 || (inWindow >= 100 && inWindow < 100 + lost);
+        if (!dropped)
+            kept += line + "\n";
+    }
+    return kept;
+}
+
+TEST(Recordings, OdometerBridgesGapsInTheFixes) {
+    struct Case {
+        const char* legend;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"u-blox LEA-4H: a 67 s gap while moving",
+         readFile(kDataDir / "ublox-lea-4h.nmea")},
+        {"the Swiss drive from a 2 s receiver losing runs of sentences",
+         withGaps(readFile(kDataDir / "genivi-20100403-z205-switzerland.nmea"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.legend);
+        Replay run;
+        replay(run, c.text, kBlockSize);
+        const double trackKm = trackLengthKm(validRmcPositions(c.text));
+        ASSERT_GT(trackKm, 0.5);
+        EXPECT_NEAR(run.counters.totalKm, trackKm, 0.015 * trackKm);
+        std::printf("odometer %.3f km, track %.3f km\n", run.counters.totalKm, trackKm);
+    }
+}
+
 TEST(Recordings, TenFixesASecondCountTheirFixTimeOnce) {
     // nmea-rtk.nmea: RMC every 0.1 s (GP and GN talkers in turn) in two runs ten minutes
-    // apart; the first RMC of each run counts one second.
+    // apart; the first RMC counts one second, the gap between the runs the 4.6 m between
+    // their fixes.
     const std::string text = readFile(kDataDir / "nmea-rtk.nmea");
     Replay run;
     replay(run, text, kBlockSize);
@@ -333,7 +470,12 @@ TEST(Recordings, TenFixesASecondCountTheirFixTimeOnce) {
             tenthsKm += std::stod(std::string(GetNmeaField(8, line))) * kMetresPerSecondPerKnot *
                         0.1 / 1000;
     }
-    EXPECT_NEAR(run.counters.totalKm, tenthsKm, 0.0005);
+    const auto positions = validRmcPositions(text);
+    double gapKm = 0.0; // the longest step between two fixes is the one across the gap
+    for (std::size_t i = 1; i < positions.size(); ++i)
+        gapKm = std::max(gapKm, trackLengthKm({positions[i - 1], positions[i]}));
+    ASSERT_GT(gapKm, 0.004);
+    EXPECT_NEAR(run.counters.totalKm, tenthsKm + gapKm, 0.0005);
     // One chart sample for each second the runs cover.
     EXPECT_EQ(run.hooks.withPrefix("chart").size(), 14u);
 }

@@ -14,7 +14,7 @@ using test::withChecksum;
 
 const std::string kRmc = "$GPRMC,120000,A,4730.2500,N,01105.8333,E,10.0,90.0,010106,,*19";
 
-TEST(SentenceCheck, AcceptsOnlyValidCharactersWithTheRightUpperCaseChecksum) {
+TEST(SentenceCheck, AcceptsPrintableCharactersWithTheRightChecksumOfEitherCase) {
     struct Row {
         std::string line;
         bool accepted;
@@ -28,19 +28,25 @@ TEST(SentenceCheck, AcceptsOnlyValidCharactersWithTheRightUpperCaseChecksum) {
         {"$GPRMC,120000,A,4730.2500,N,01105.8333,E,10.0,90.0,010106,,*1A", false,
          "last checksum digit changed"},
         {"$GPRMC,120000,a,4730.2500,N,01105.8333,E,10.0,90.0,010106,,*19", false,
-         "status letter in lower case"},
-        {withChecksum("$GPRMC,120000,a,4730.2500,N,01105.8333,E,10.0,90.0,010106,,"), false,
+         "status letter in lower case: the checksum no longer fits"},
+        {withChecksum("$GPRMC,120000,a,4730.2500,N,01105.8333,E,10.0,90.0,010106,,"), true,
          "lower-case letter, checksum computed over it"},
-        {"$GPRMC,205210.00,A,4405.556,N,12118.398,W,000.0,000.0,090605,0.0,E*4e", false,
+        {"$PGRMZ,2282,f,3*21", true, "lower-case unit letter (Garmin)"},
+        {"$GPRMC,205210.00,A,4405.556,N,12118.398,W,000.0,000.0,090605,0.0,E*4e", true,
          "lower-case checksum digit (Magellan EC-10X)"},
+        {"$GPRMC,205210.00,A,4405.556,N,12118.398,W,000.0,000.0,090605,0.0,E*4f", false,
+         "lower-case checksum digit that is wrong"},
+        {"$GPGSA,A,3,,,,,,,,,,,,,2.0,1.9,0.8*3g", false, "a letter past f is no digit"},
         {withChecksum("$GPGGA,094736,5251.0094,N,00518.8172,E,1,12,0.60,-4,M,46.8,M,,"), true,
          "minus sign: negative altitude is data"},
-        {withChecksum("$GPGGA,1 0000,4730.25,N,01105.83,E,1,07,1.2,512.3,M,47.0,M,,"), false,
-         "space"},
+        {withChecksum("$GPGGA,1 0000,4730.25,N,01105.83,E,1,07,1.2,512.3,M,47.0,M,,"), true,
+         "space: printable, the checksum decides"},
+        {"$GPGGA,1 0000,4730.25,N,01105.83,E,1,07,1.2,512.3,M,47.0,M,,*4A", false,
+         "space that the checksum does not cover"},
         {withChecksum("$GPGGA,120000\t,4730.25,N,01105.83,E,1,07,1.2,512.3,M,47.0,M,,"), false,
          "control character"},
-        {withChecksum("$GPGGA,120000,4730.25,N") + " ", false, "space behind the checksum"},
-        {withChecksum("$GPGGA,120000,4730.25,N") + "x", false, "lower case behind the checksum"},
+        {withChecksum("$GPGGA,120000,4730.25,N") + " ", true, "space behind the checksum"},
+        {withChecksum("$GPGGA,120000,4730.25,N") + "\x7F", false, "DEL behind the checksum"},
         {withChecksum("$GPGGA,120000,4730.25,N") + "5", true,
          "only the two characters after the star are compared"},
         {withChecksum("$GPGGA,120\xE4"
@@ -68,7 +74,7 @@ TEST(SentenceCheck, AcceptsOnlyValidCharactersWithTheRightUpperCaseChecksum) {
 // The test looks at many bytes at a time: every byte value, at every place of lines long
 // and short, must be judged the same, and the checksum must cover exactly its characters.
 TEST(SentenceCheck, JudgesEveryByteAtEveryPlaceOfLinesOfAnyLength) {
-    const std::string allowed = "$*,.-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const auto printable = [](int byte) { return byte >= 0x20 && byte <= 0x7E; };
     for (std::size_t length = 2; length <= 70; ++length) {
         std::string body = "$";
         while (body.size() < length)
@@ -84,7 +90,7 @@ TEST(SentenceCheck, JudgesEveryByteAtEveryPlaceOfLinesOfAnyLength) {
                     continue; // a star ends the checksummed part
                 std::string line = body;
                 line[place] = static_cast<char>(byte);
-                const bool valid = allowed.find(static_cast<char>(byte)) != std::string::npos;
+                const bool valid = printable(byte);
                 ASSERT_EQ(isAcceptedSentence(withChecksum(line)), valid)
                     << "byte " << byte << " at " << place << " of " << length;
             }
@@ -96,7 +102,7 @@ TEST(SentenceCheck, JudgesEveryByteAtEveryPlaceOfLinesOfAnyLength) {
             continue; // it would become the last star
         const std::string line = withChecksum("$GPGSA,A,3,,,,,,,,,,,,,2.0,1.9,0.8") +
                                  std::string(20, 'A') + static_cast<char>(byte);
-        const bool valid = allowed.find(static_cast<char>(byte)) != std::string::npos;
+        const bool valid = printable(byte);
         EXPECT_EQ(isAcceptedSentence(line), valid) << "byte " << byte << " behind the checksum";
     }
     EXPECT_FALSE(isAcceptedSentence("*ABCDEFGH"));
@@ -142,7 +148,7 @@ TEST(GetNmeaFields, CutsTheSameFieldsAsGetNmeaField) {
     }
 }
 
-TEST(SentenceType, GgaAndRmcFromTheSatelliteTalkersOnly) {
+TEST(SentenceType, GgaAndRmcFromAnyTalkerButAMakersOwn) {
     struct Case {
         const char* line;
         SentenceType type;
@@ -160,8 +166,14 @@ TEST(SentenceType, GgaAndRmcFromTheSatelliteTalkersOnly) {
         {"$BDRMC,", SentenceType::Rmc},
         {"$GPRMCX,1", SentenceType::Rmc}, // only six characters are compared
         {"$GPRMC", SentenceType::Rmc},
-        {"$INRMC,", SentenceType::Other}, // Humminbird's integrated navigation talker
-        {"$IIGGA,", SentenceType::Other},
+        {"$INRMC,", SentenceType::Rmc}, // integrated navigation of marine units (Humminbird)
+        {"$IIGGA,", SentenceType::Gga},
+        {"$GQRMC,", SentenceType::Rmc}, // QZSS
+        {"$GIGGA,", SentenceType::Gga}, // NavIC
+        {"$PGRMC,", SentenceType::Other}, // Garmin's own sentence, no RMC
+        {"$PXGGA,", SentenceType::Other},
+        {"$G1RMC,", SentenceType::Other},
+        {"$gpRMC,", SentenceType::Other},
         {"$GPGSA,", SentenceType::Other},
         {"$GNGSA,", SentenceType::Other},
         {"$GPGSV,", SentenceType::Other},

@@ -547,6 +547,8 @@ TEST(PosixBackend, PortNamesMapToDevices) {
         {"/dev/serial/by-id/usb-Prolific_Technology_Inc._USB-Serial_Controller_D-if00-port0",
          "/dev/serial/by-id/usb-Prolific_Technology_Inc._USB-Serial_Controller_D-if00-port0"},
         {"ttyACM0", "/dev/ttyACM0"},
+        {"dev/x", "dev/x"}, // relative to the current folder, not to /dev
+        {"./ttyUSB0", "./ttyUSB0"},
         {"COM0", "/dev/COM0"},
         {"COMX", "/dev/COMX"},
         {"", ""},
