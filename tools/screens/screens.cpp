@@ -1,0 +1,170 @@
+// Writes a screenshot of the instrument face (compass rose turning and fixed, speed warning on)
+// and of every window of the program, as PNG files into the folder given, for comparing two
+// builds pixel by pixel (tools/compare_screens.sh). Every window is made as the program makes
+// it, on the fake serial back end, with settings and lists in a temporary folder, and fed the
+// same fixes, so two runs of one build give the same pictures.
+#include "app/about_box.h"
+#include "app/keyboard_dialog.h"
+#include "app/main_window.h"
+#include "app/odometer_dialog.h"
+#include "app/program_windows.h"
+#include "app/settings_store.h"
+#include "app/touch_menu.h"
+#include "display/tempo_dialog.h"
+#include "display/tfm_test.h"
+#include "nmea/log_window.h"
+#include "places/media_dialog.h"
+#include "places/position_dialog.h"
+#include "serial/fake_serial_backend.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QMenu>
+#include <QThread>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace rovan {
+namespace {
+
+std::string sentence(const std::string& body) {
+    unsigned sum = 0;
+    for (const char c : body)
+        sum ^= static_cast<unsigned char>(c);
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
+    return "$" + body + tail;
+}
+
+// One second of a drive at 130 km/h (70.2 knots) heading south-south-east.
+std::string second(int n) {
+    const std::string time = "1200" + std::to_string(10 + n) + ".000";
+    return sentence("GPGGA," + time + ",5118.7620,N,00928.7820,E,1,08,0.9,314.8,M,47.6,M,,0000") +
+           sentence("GPRMC," + time + ",A,5118.7620,N,00928.7820,E,70.2,157.5,140626,,,A");
+}
+
+bool waitUntil(const std::function<bool()>& done) {
+    const QDeadlineTimer deadline(20000);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+void settle() {
+    const QDeadlineTimer deadline(300);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+}
+
+class Shooter {
+public:
+    explicit Shooter(QDir folder) : folder_(std::move(folder)) {}
+
+    bool save(QWidget& widget, const char* name) {
+        widget.show();
+        settle();
+        const QString path = folder_.filePath(QString::fromLatin1(name) + ".png");
+        if (!widget.grab().save(path)) {
+            std::fprintf(stderr, "screens: cannot write %s\n", path.toLocal8Bit().constData());
+            ok_ = false;
+        }
+        return ok_;
+    }
+    bool ok() const { return ok_; }
+
+private:
+    QDir folder_;
+    bool ok_ = true;
+};
+
+int run(const QString& outFolder) {
+    // A folder of the same name in every run: the multimedia dialog shows its path.
+    QDir dir(QDir::temp().filePath(QStringLiteral("rovan-screens")));
+    dir.removeRecursively();
+    if (!dir.mkpath(QStringLiteral(".")) || !QDir().mkpath(outFolder)) {
+        std::fprintf(stderr, "screens: cannot make the folders\n");
+        return 1;
+    }
+    const QString config = dir.filePath(QStringLiteral("rovan.ini"));
+    Settings settings = defaultSettings();
+    settings.left = 50;
+    settings.top = 10;
+    settings.lastMediaFile = dir.path();
+    if (!SettingsStore(config).save(settings).ok)
+        return 1;
+
+    MainWindowSetup setup;
+    setup.configFile = config;
+    setup.dataDir = dir.path();
+    setup.media.audioOutput = QStringLiteral("null");
+    setup.media.videoOutput = QStringLiteral("null");
+    auto backend = std::make_unique<FakeSerialBackend>();
+    FakeSerialBackend* fake = backend.get();
+    setup.serialBackend = std::move(backend);
+    ProgramWindows windows(std::move(setup));
+    TForm1& form = windows.form();
+    form.show();
+
+    int redraws = 0;
+    QObject::connect(&form, &TForm1::instrumentRedrawn, [&] { ++redraws; });
+    const auto drive = [&](int from, int to) {
+        std::string bytes;
+        for (int n = from; n < to; ++n)
+            bytes += second(n);
+        const int before = redraws;
+        fake->pushIncoming(bytes);
+        return waitUntil([&] { return redraws > before; });
+    };
+
+    Shooter shoot{QDir(outFolder)};
+    if (!drive(0, 3))
+        return 1;
+    shoot.save(form, "face-rotating");
+    form.Drehen1().trigger();
+    drive(3, 5);
+    shoot.save(form, "face-fixed");
+    form.Drehen1().trigger();
+    // The warning switched on in its dialog, as the driver does it.
+    windows.tempo().setTempo(100, false);
+    windows.tempo().show();
+    QMetaObject::invokeMethod(windows.tempo().findChild<QObject*>(QStringLiteral("SpeedButton3")),
+                              "click");
+    drive(5, 7);
+    shoot.save(form, "face-warning");
+    shoot.save(windows.tempo(), "speed-warning-dialog");
+    windows.tempo().hide();
+
+    shoot.save(windows.chart(), "chart");
+    shoot.save(windows.odometer(), "odometer");
+    shoot.save(windows.infoBox(), "about-box");
+    shoot.save(windows.log(), "nmea-log");
+    shoot.save(windows.menu(), "touch-menu");
+    shoot.save(windows.keyboard(), "keyboard");
+    shoot.save(windows.positionDialog(), "position-dialog");
+    shoot.save(windows.mediaDialog(), "multimedia");
+    form.PopupMenu2().adjustSize();
+    shoot.save(form.PopupMenu2(), "popup-menu");
+    return shoot.ok() ? 0 : 1;
+}
+
+} // namespace
+} // namespace rovan
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: rovan_screens FOLDER\n");
+        return 2;
+    }
+    return rovan::run(QString::fromLocal8Bit(argv[1]));
+}
