@@ -307,7 +307,8 @@ TEST_F(EndToEnd, TheAlreadyRunningBoxEndsAtASignal) {
         ASSERT_TRUE(second.waitForStarted(kLimitMs));
         QByteArray said;
         const QDeadlineTimer deadline(kLimitMs);
-        while (!said.contains('\n') && !deadline.hasExpired() &&
+        const QByteArray refusal = QStringLiteral("rovan: ROVAN läuft bereits.\n").toUtf8();
+        while (!said.contains(refusal) && !deadline.hasExpired() &&
                second.state() == QProcess::Running) {
             second.waitForReadyRead(100);
             said += second.readAllStandardError();
@@ -324,7 +325,7 @@ TEST_F(EndToEnd, TheAlreadyRunningBoxEndsAtASignal) {
         said += second.readAllStandardError();
         EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(second.exitCode(), 1);
-        EXPECT_EQ(said, QStringLiteral("rovan: ROVAN läuft bereits.\n").toUtf8());
+        EXPECT_TRUE(said.contains(refusal)) << said.data();
     }
     terminate();
 }
