@@ -251,8 +251,10 @@ void TForm1::FormCreate() {
     // 6., 7. Both settings blocks, each all or nothing, and the total on its own.
     QString settingsProblem;
     applySettings(store_.load(&settingsProblem));
-    if (!settingsProblem.isEmpty())
+    if (!settingsProblem.isEmpty()) {
+        std::fprintf(stderr, "rovan: %s\n", settingsProblem.toLocal8Bit().constData());
         startupProblems_.append(settingsProblem);
+    }
 
     // 8. The volume of the last media file.
     mediaDrive_ = mediaDriveOf(playlist_.lastMediaFile());
