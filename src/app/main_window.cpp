@@ -251,8 +251,10 @@ void TForm1::FormCreate() {
     // 6., 7. Both settings blocks, each all or nothing, and the total on its own.
     QString settingsProblem;
     applySettings(store_.load(&settingsProblem));
-    if (!settingsProblem.isEmpty())
+    if (!settingsProblem.isEmpty()) {
+        std::fprintf(stderr, "rovan: %s\n", settingsProblem.toLocal8Bit().constData());
         startupProblems_.append(settingsProblem);
+    }
 
     // 8. The volume of the last media file.
     mediaDrive_ = mediaDriveOf(playlist_.lastMediaFile());
@@ -453,9 +455,13 @@ void TForm1::odometerAdvanced(const OdometerCounters& counters) {
 void TForm1::writeSettingsInBackground() {
     const Settings snapshot = settingsToStore();
     scheduledTotalKm_ = snapshot.storedTotalKm;
-    settingsWriter_.start([store = store_, snapshot] {
+    // A write that fails again and again (a full disk) is said once per reason; a write
+    // that works clears it. The writes run one at a time, so the run needs no lock.
+    settingsWriter_.start([store = store_, snapshot, &errors = settingsWriteErrors_] {
         const IoResult written = store.save(snapshot);
-        if (!written.ok)
+        if (written.ok)
+            errors.succeeded();
+        else if (errors.failed(written.message))
             std::fprintf(stderr, "rovan: %s\n", written.message.toLocal8Bit().constData());
     });
 }

@@ -314,6 +314,8 @@ private:
     ErrorRun placesErrors_;
     ErrorRun playlistErrors_;
     ErrorRun playbackErrors_;
+    // The settings writes while driving (on settingsWriter_'s thread).
+    ErrorRun settingsWriteErrors_;
 
     // Settings fields.
     int tempoLimit_ = 100;

@@ -1,5 +1,7 @@
 #include "app/settings_store.h"
 
+#include "app/lock_file.h"
+#include "app/settings_file_write.h"
 #include "link/baud_rates.h"
 
 #include <QByteArray>
@@ -7,22 +9,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QLockFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QVariant>
 #include <QtEndian>
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fcntl.h>
 #include <memory>
 #include <optional>
 #include <stdio.h>
 #include <type_traits>
-#include <unistd.h>
 #include <variant>
 
 namespace rovan {
@@ -157,6 +155,7 @@ bool readEntry(const QSettings& store, const Entry& e, Settings& s) {
         e.field);
 }
 
+// The value as the file keeps it, and as it reads back: integers are decimal text.
 QVariant storedValue(const Entry& e, const Settings& s) {
     return std::visit(
         [&](const auto& f) -> QVariant {
@@ -164,7 +163,9 @@ QVariant storedValue(const Entry& e, const Settings& s) {
             if constexpr (std::is_same_v<T, double>)
                 return doubleBytes(s.*f.member);
             else if constexpr (std::is_same_v<T, bool>)
-                return int(s.*f.member ? 1 : 0);
+                return QString::number(s.*f.member ? 1 : 0);
+            else if constexpr (std::is_same_v<T, int>)
+                return QString::number(s.*f.member);
             else
                 return s.*f.member;
         },
@@ -221,23 +222,16 @@ void keepUnreadableFile(const QString& fileName) {
 }
 
 // Why the settings file cannot be used as one, or empty: anything but a regular file (a
-// folder, a FIFO, a device) would block or fail a read or a write.
+// folder, a FIFO, a device) would block or fail a read or a write, and a link to nothing (a
+// partition not mounted yet, say) would be replaced by a file of its own.
 QString notARegularFile(const QString& fileName) {
     const QFileInfo info(fileName);
+    if (info.isSymLink() && !info.exists())
+        return QStringLiteral("sie verweist auf die fehlende Datei %1").arg(info.symLinkTarget());
     if (!info.exists() || info.isFile())
         return {};
     return info.isDir() ? QStringLiteral("ist ein Ordner")
                         : QStringLiteral("ist keine gewöhnliche Datei");
-}
-
-// The rename of the new file reaches the disk (the file's bytes already have: QSaveFile
-// syncs them), so that after a power cut the folder names the new file.
-void syncFolder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 // How long a write waits for another program that holds the settings lock.
@@ -259,8 +253,9 @@ SettingsStore::SettingsStore()
 
 SettingsStore::SettingsStore(QString iniPath) : fileName_(std::move(iniPath)) {}
 
-Settings SettingsStore::load(QString* problem) const {
+Settings SettingsStore::load(QString* problem) {
     const QString reason = notARegularFile(fileName_);
+    linkedToNothingAtLoad_ = QFileInfo(fileName_).isSymLink() && !QFileInfo::exists(fileName_);
     if (!reason.isEmpty()) {
         if (problem != nullptr)
             *problem = QStringLiteral("Die Einstellungsdatei %1 kann nicht gelesen werden: %2. "
@@ -296,6 +291,10 @@ IoResult SettingsStore::save(const Settings& settings) const {
     };
     if (const QString reason = notARegularFile(target); !reason.isEmpty())
         return failure(reason);
+    // The values of this run did not come from the file the link points to now.
+    if (linkedToNothingAtLoad_)
+        return failure(QStringLiteral("sie verwies beim Start auf eine fehlende Datei und wird "
+                                      "bis zum nächsten Start nicht überschrieben"));
     const QFileInfo info(target);
     if (info.exists() && !info.isWritable())
         return failure(QStringLiteral("die Datei ist schreibgeschützt"));
@@ -304,43 +303,33 @@ IoResult SettingsStore::save(const Settings& settings) const {
 
     // The lock that other programs writing this file through QSettings take; waited for
     // briefly only, so a forgotten or foreign lock can never hold up the close.
-    QLockFile lock(target + QStringLiteral(".lock"));
-    if (!lock.tryLock(kLockWaitMs)) {
-        return failure(lock.error() == QLockFile::LockFailedError
-                           ? QStringLiteral("die Datei ist von einem anderen Programm gesperrt")
-                           : QStringLiteral("im Ordner kann nichts angelegt werden"));
+    LockFile lock(target + QStringLiteral(".lock"));
+    switch (lock.tryLock(kLockWaitMs)) {
+    case LockFile::Result::Locked:
+        break;
+    case LockFile::Result::HeldByOther:
+        return failure(QStringLiteral("die Datei ist von einem anderen Programm gesperrt"));
+    case LockFile::Result::NotARegularFile:
+        return failure(QStringLiteral("%1 ist keine gewöhnliche Datei").arg(lock.path()));
+    case LockFile::Result::Failed:
+        return failure(QStringLiteral("im Ordner kann nichts angelegt werden (%1)")
+                           .arg(lock.errorText()));
     }
 
-    // The new file is made beside the old one, holding every value the old one has (other
-    // groups and keys included) with the fourteen on top, then renamed over it: a crash or
-    // power cut leaves either the old or the new file, and a read problem of the old file
-    // (a line Qt could not parse) can never pass for a failure of this write.
-    const QString next = target + QStringLiteral(".new");
-    QFile::remove(next);
+    // Every value the old file has (other groups and keys included) with the fourteen on
+    // top. A read problem of the old file (a line Qt could not parse) never counts as a
+    // failure of this write.
+    QVariantMap values;
     {
-        QSettings old(target, QSettings::IniFormat);
-        QSettings store(next, QSettings::IniFormat);
+        const QSettings old(target, QSettings::IniFormat);
         const QStringList keys = old.allKeys();
         for (const QString& key : keys)
-            store.setValue(key, old.value(key));
-        store.beginGroup(kGroup);
-        for (const Entry& e : kEntries)
-            store.setValue(QLatin1String(e.key), storedValue(e, settings));
-        store.endGroup();
-        store.sync();
-        if (store.status() != QSettings::NoError) {
-            QFile::remove(next);
-            return failure(QStringLiteral("die Datei kann nicht geschrieben werden"));
-        }
+            values.insert(key, old.value(key));
     }
-    if (info.exists())
-        QFile::setPermissions(next, info.permissions());
-    if (::rename(QFile::encodeName(next).constData(), QFile::encodeName(target).constData()) != 0) {
-        const QString reason = qt_error_string(errno);
-        QFile::remove(next);
+    for (const Entry& e : kEntries)
+        values.insert(kGroup + QLatin1Char('/') + QLatin1String(e.key), storedValue(e, settings));
+    if (const QString reason = replaceSettingsFile(target, values); !reason.isEmpty())
         return failure(reason);
-    }
-    syncFolder(info.absolutePath());
     return IoResult::success();
 }
 

@@ -49,8 +49,13 @@ inline constexpr int kMaxPortNameLength = 255;
 // the file exists but its total cannot be read, the file is copied as it stands to
 // "<file>.bad" (unless such a copy exists) and standard error says so, before any write.
 //
-// A settings file that is not a regular file (a folder, a FIFO) is never opened: reading
-// gives the defaults and a problem text, writing fails.
+// A settings file that is not a regular file (a folder, a FIFO) or a symbolic link to
+// nothing is never opened: reading gives the defaults and a problem text, writing fails and
+// the link stays. A store whose load() found such a link never writes through it, also when
+// the file it points to comes later (a partition mounted late keeps its own total).
+//
+// A write counts as done only when every byte reached the disk and the new file reads back
+// as meant (settings_file_write.h); otherwise the old file stays as it was.
 class SettingsStore {
 public:
     // The user's settings file.
@@ -60,17 +65,19 @@ public:
 
     // `problem`, when given, receives a German text for the user when the file exists but
     // cannot be used as a settings file; it is left alone otherwise.
-    Settings load(QString* problem = nullptr) const;
+    Settings load(QString* problem = nullptr);
     // Writes all fourteen values (keeping any other value of the file) into a new file that
     // then replaces the old one. Fails, with a German text, only when this write failed;
-    // a lock held by another program is waited for one second at the most. May run on
-    // another thread than load(), but not on two at once.
+    // a lock held by another program is waited for one second at the most, and a lock file
+    // that is not a regular file fails the write at once. May run on another thread than
+    // load(), but not on two at once.
     IoResult save(const Settings& settings) const;
 
     const QString& fileName() const { return fileName_; }
 
 private:
     QString fileName_;
+    bool linkedToNothingAtLoad_ = false;
 };
 
 } // namespace rovan

@@ -2,6 +2,7 @@
 
 #include "app/demo_recording.h"
 #include "app/gps_port.h"
+#include "app/lock_file.h"
 #include "app/program_path.h"
 #include "app/program_windows.h"
 #include "app/settings_store.h"
@@ -16,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLockFile>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -68,15 +68,37 @@ int settingsSaveInterval(int usual) {
     return ok && ms >= 1 && ms <= usual ? ms : usual;
 }
 
+// The settings file as the system finds it, links followed, so that every name that reaches
+// one file (--config through a link to it or to its folder) gives the same lock. A file not
+// there yet (a first start) or a link to nothing: its folder followed.
+QString resolvedSettingsFile(const QString& settingsFile) {
+    const QFileInfo info(settingsFile);
+    if (const QString real = info.canonicalFilePath(); !real.isEmpty())
+        return real;
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? info.absoluteFilePath() : folder + QLatin1Char('/') + info.fileName();
+}
+
 // Two copies with one settings file would each write their own total over the other's.
-// The lock lives beside the settings file for the program's life; one left behind by a
-// program that no longer runs (killed, power cut) is taken over. False when another copy
-// holds it; a lock that cannot be made at all (a read-only folder) does not stop the
-// program, whose settings write will report that folder.
-bool lockSettingsFile(QLockFile& lock, const QString& settingsFile) {
-    QDir().mkpath(QFileInfo(settingsFile).absolutePath());
-    lock.setStaleLockTime(0); // held for hours: only a dead owner makes it stale
-    return lock.tryLock(0) || lock.error() != QLockFile::LockFailedError;
+// The lock "<settings file>.running" is held for the program's life; one that no running
+// ROVAN holds (left by a program killed or cut off) is taken over, whatever it holds
+// (lock_file.h). False when another copy holds it. A lock that cannot be made at all (a
+// read-only folder) does not stop the program, whose settings write will report that
+// folder; nor does something else under its name, which is said and left alone.
+bool lockSettingsFile(LockFile& lock) {
+    switch (lock.tryLock()) {
+    case LockFile::Result::HeldByOther:
+        return false;
+    case LockFile::Result::NotARegularFile:
+        fail(QStringLiteral("%1 ist keine gewöhnliche Datei; ein zweiter Start mit derselben "
+                            "Einstellungsdatei wird nicht erkannt")
+                 .arg(lock.path()));
+        return true;
+    case LockFile::Result::Locked:
+    case LockFile::Result::Failed:
+        return true;
+    }
+    return true;
 }
 
 // The instrument while it is open. Qt ends the program with exit() when the connection to
@@ -102,12 +124,17 @@ public:
     OpenInstrument& operator=(const OpenInstrument&) = delete;
 };
 
-int alreadyRunning() {
+// Said on standard error and in a box on the screen; the signal closer closes the box
+// through `box` (a car PC shutting down must not wait for a finger).
+int alreadyRunning(QPointer<QMessageBox>& box) {
     const QString text = QStringLiteral("ROVAN läuft bereits.");
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    fail(text);
     const QString platform = QGuiApplication::platformName();
-    if (platform != QStringLiteral("offscreen") && platform != QStringLiteral("minimal"))
-        QMessageBox::critical(nullptr, QStringLiteral("ROVAN"), text);
+    if (platform != QStringLiteral("offscreen") && platform != QStringLiteral("minimal")) {
+        QMessageBox shown(QMessageBox::Critical, QStringLiteral("ROVAN"), text);
+        box = &shown;
+        shown.exec();
+    }
     return 1;
 }
 
@@ -138,9 +165,12 @@ int runWindow(const Options& options, int argc, char** argv) {
     // Installed first, so that a signal during start-up still closes the window (from the
     // event loop, once the window exists) instead of killing the program.
     QPointer<TForm1> instrument;
-    const SignalCloser closer([&instrument] {
+    QPointer<QMessageBox> refusal; // "ROVAN läuft bereits." while it is shown
+    const SignalCloser closer([&instrument, &refusal] {
         if (instrument != nullptr)
             instrument->closeOnSignal();
+        else if (refusal != nullptr)
+            refusal->done(QMessageBox::Cancel);
         else
             QCoreApplication::quit();
     });
@@ -179,9 +209,10 @@ int runWindow(const Options& options, int argc, char** argv) {
 
     const QString settingsFile =
         setup.configFile.isEmpty() ? SettingsStore().fileName() : setup.configFile;
-    QLockFile running(settingsFile + QStringLiteral(".running"));
-    if (!lockSettingsFile(running, settingsFile))
-        return alreadyRunning();
+    QDir().mkpath(QFileInfo(settingsFile).absolutePath());
+    LockFile running(resolvedSettingsFile(settingsFile) + QStringLiteral(".running"));
+    if (!lockSettingsFile(running))
+        return alreadyRunning(refusal);
     setup.settingsSaveIntervalMs = settingsSaveInterval(setup.settingsSaveIntervalMs);
 
     ProgramWindows windows(std::move(setup));

@@ -17,7 +17,8 @@ namespace rovan {
 //     exit, unless --config or --data-dir name others.
 // SIGTERM, SIGINT and SIGHUP close the window as "&Beenden" does, settings written; when
 // they cannot be written, standard error says why and the exit status is 1.
-// A second start with the same settings file says "ROVAN läuft bereits." and returns 1.
+// A second start with the same settings file (also through a symbolic link) says "ROVAN
+// läuft bereits." on standard error and in a box, and returns 1; a signal closes the box.
 //
 // ROVAN_SAVE_INTERVAL_MS in the environment shortens the interval of the settings writes
 // while driving (for tests; 60000 otherwise, the longest accepted).

@@ -291,5 +291,44 @@ TEST_F(EndToEnd, TheDemoKeepsItsSettingsAndFilesInATemporaryFolderRemovedAtExit)
     EXPECT_TRUE(QDir(tmp).isEmpty()) << "removed at exit";
 }
 
+// A second copy on the same settings file shows "ROVAN läuft bereits." in a box that waits
+// for a finger. A signal (the car PC shutting down, Ctrl+C, a session hanging up) ends it
+// at once with status 1, as it ends the first copy; standard error says why.
+TEST_F(EndToEnd, TheAlreadyRunningBoxEndsAtASignal) {
+    startSteadyDrive();
+    const QImage shot = waitForScreen([](const QImage& s) { return speedInkWidth(s) > 0; });
+    ASSERT_GT(speedInkWidth(shot), 0) << "the first copy runs";
+    keepOnFailure(shot);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE("signal " + std::to_string(signal));
+        QProcess second;
+        second.setProcessEnvironment(rovan.processEnvironment());
+        second.start(QStringLiteral(ROVAN_BINARY), rovan.arguments());
+        ASSERT_TRUE(second.waitForStarted(kLimitMs));
+        QByteArray said;
+        const QDeadlineTimer deadline(kLimitMs);
+        const QByteArray refusal = QStringLiteral("rovan: ROVAN läuft bereits.\n").toUtf8();
+        while (!said.contains(refusal) && !deadline.hasExpired() &&
+               second.state() == QProcess::Running) {
+            second.waitForReadyRead(100);
+            said += second.readAllStandardError();
+        }
+        QThread::msleep(300); // the box comes up
+        ASSERT_EQ(second.state(), QProcess::Running) << "the box waits: " << said.data();
+        ASSERT_EQ(::kill(static_cast<pid_t>(second.processId()), signal), 0);
+        const bool ended = second.waitForFinished(kLimitMs);
+        EXPECT_TRUE(ended) << "the box is still open";
+        if (!ended) {
+            second.kill();
+            second.waitForFinished(kLimitMs);
+        }
+        said += second.readAllStandardError();
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 1);
+        EXPECT_TRUE(said.contains(refusal)) << said.data();
+    }
+    terminate();
+}
+
 } // namespace
 } // namespace rovan

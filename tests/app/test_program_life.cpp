@@ -10,12 +10,14 @@
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <random>
+#include <sys/stat.h>
 
 namespace rovan {
 namespace {
@@ -45,14 +47,17 @@ protected:
                 QStringLiteral("--config"), config,    QStringLiteral("--data-dir"), data};
     }
 
-    // Starts `p` and waits until its window is on screen; false when it is not.
-    bool start(QProcess& p, const QStringList& args, const QString& saveIntervalMs = {}) {
+    // Starts `p` and waits until its window is on screen; false when it is not. `program`
+    // and `programArgs` go before the program's own arguments (a shell that runs it).
+    bool start(QProcess& p, const QStringList& args, const QString& saveIntervalMs = {},
+               const QString& program = QStringLiteral(ROVAN_BINARY),
+               const QStringList& programArgs = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("ROVAN_TRACE_STARTUP"), QStringLiteral("1"));
         if (!saveIntervalMs.isEmpty())
             env.insert(QStringLiteral("ROVAN_SAVE_INTERVAL_MS"), saveIntervalMs);
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(ROVAN_BINARY), args);
+        p.start(program, programArgs + args);
         if (!p.waitForStarted(kLimitMs))
             return false;
         errors.clear();
@@ -139,6 +144,119 @@ TEST_F(ProgramLife, ASecondCopyWithTheSameSettingsFileEnds) {
 
     ASSERT_TRUE(endWith(rovan, SIGTERM));
     EXPECT_EQ(rovan.exitCode(), 0);
+}
+
+// A lock that no running ROVAN holds is left over and taken over, whatever it says; the
+// last one holds the process id the program gets (a car PC that boots the same way each
+// time starts ROVAN under the same number), written by the shell the program replaces.
+TEST_F(ProgramLife, ALeftOverLockDoesNotStopTheStart) {
+    const QString lock = config + QStringLiteral(".running");
+    const QByteArray host = QSysInfo::machineHostName().toUtf8();
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(ended.waitForFinished(kLimitMs));
+    struct Row {
+        const char* what;
+        QByteArray contents;
+    };
+    const Row rows[] = {
+        {"empty", {}},
+        {"garbage", QByteArray("\x89PNG\r\n\x1a\n\0\0\xff", 11)},
+        {"a ROVAN that has ended", QByteArray::number(ended.processId()) + "\nrovan\n" + host + "\n"},
+        {"a running program that is not ROVAN",
+         QByteArray::number(QCoreApplication::applicationPid()) + "\nrovan\n" + host + "\n"},
+    };
+    const auto check = [&](const char* what, const auto& run) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(run()) << errors.data();
+        EXPECT_FALSE(errors.contains("bereits")) << errors.data();
+        ASSERT_TRUE(endWith(rovan, SIGTERM)) << "still running";
+        EXPECT_EQ(rovan.exitCode(), 0) << errors.data();
+        EXPECT_FALSE(QFile::exists(lock)) << "let go at the end";
+    };
+    for (const Row& row : rows) {
+        QFile f(lock);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(row.contents);
+        f.close();
+        check(row.what, [&] { return start(rovan, arguments(kSteadyDrive, QStringLiteral("20"))); });
+    }
+    const QString writeOwnPid =
+        QStringLiteral("printf '%s\\nrovan\\n%s\\n' $$ \"$1\" > \"$2\"; shift 2; exec \"$0\" \"$@\"");
+    check("this ROVAN's own process id", [&] {
+        return start(rovan, arguments(kSteadyDrive, QStringLiteral("20")), {},
+                     QStringLiteral("sh"),
+                     {QStringLiteral("-c"), writeOwnPid, QStringLiteral(ROVAN_BINARY),
+                      QString::fromUtf8(host), lock});
+    });
+}
+
+// A FIFO under a lock's name blocked the start or every write for ever, and with it the
+// signals that end the program. The lock of the running program is then done without
+// (said); a settings write fails at once, with the reason, and the FIFO is left alone.
+TEST_F(ProgramLife, AFifoUnderALockNameNeitherBlocksNorIsRemoved) {
+    struct Row {
+        const char* suffix;
+        int status; // at SIGTERM
+        const char* said;
+    };
+    const Row rows[] = {
+        {".running", 0, "rovan.ini.running ist keine gewöhnliche Datei"},
+        {".lock", 1, "rovan.ini.lock ist keine gewöhnliche Datei"},
+        {".new.lock", 1, "rovan.ini.new.lock ist keine gewöhnliche Datei"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.suffix);
+        const QByteArray fifo = QFile::encodeName(config + QLatin1String(row.suffix));
+        ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+        ASSERT_TRUE(start(rovan, arguments(kSteadyDrive, QStringLiteral("20")), QStringLiteral("50")))
+            << errors.data();
+        QThread::msleep(300); // writes while driving
+        ASSERT_TRUE(endWith(rovan, SIGTERM)) << "still running";
+        EXPECT_EQ(rovan.exitCode(), row.status) << errors.data();
+        EXPECT_TRUE(errors.contains(row.said)) << errors.data();
+        struct stat kept {};
+        EXPECT_TRUE(::lstat(fifo.constData(), &kept) == 0 && S_ISFIFO(kept.st_mode));
+        ASSERT_EQ(::unlink(fifo.constData()), 0);
+    }
+}
+
+// --config through a symbolic link (to the file, or to its folder) is the same settings
+// file: a second copy on it ends.
+TEST_F(ProgramLife, ASecondCopyThroughALinkEnds) {
+    ASSERT_TRUE(SettingsStore(config).save(defaultSettings()).ok);
+    const QString linkedFile = dir.filePath(QStringLiteral("link.ini"));
+    ASSERT_TRUE(QFile::link(config, linkedFile));
+    const QString linkedFolder = dir.filePath(QStringLiteral("linked"));
+    ASSERT_TRUE(QFile::link(dir.path(), linkedFolder));
+    ASSERT_TRUE(start(rovan, arguments(kSteadyDrive, QStringLiteral("20")))) << errors.data();
+    for (const QString& through :
+         {linkedFile, linkedFolder + QStringLiteral("/rovan.ini"), linkedFolder + QStringLiteral("/link.ini")}) {
+        SCOPED_TRACE(through.toStdString());
+        QStringList args = arguments(kSteadyDrive, QStringLiteral("20"));
+        args[5] = through;
+        second.start(QStringLiteral(ROVAN_BINARY), args);
+        ASSERT_TRUE(second.waitForFinished(kLimitMs)) << "the second copy still runs";
+        EXPECT_EQ(second.exitCode(), 1);
+        const QByteArray said = second.readAllStandardError();
+        EXPECT_TRUE(said.contains(QStringLiteral("rovan: ROVAN läuft bereits.\n").toUtf8()))
+            << said.data();
+    }
+    EXPECT_EQ(rovan.state(), QProcess::Running);
+    ASSERT_TRUE(endWith(rovan, SIGTERM));
+    EXPECT_EQ(rovan.exitCode(), 0);
+}
+
+// A write that fails again and again while driving (every 50 ms here) is said once, not at
+// every write; the close says it once more.
+TEST_F(ProgramLife, AWriteFailureIsSaidOncePerKind) {
+    ASSERT_TRUE(QDir().mkpath(config + QStringLiteral(".lock")));
+    ASSERT_TRUE(start(rovan, arguments(kSteadyDrive, QStringLiteral("20")), QStringLiteral("50")))
+        << errors.data();
+    QThread::msleep(1000); // many writes while driving
+    ASSERT_TRUE(endWith(rovan, SIGTERM)) << "still running";
+    EXPECT_EQ(rovan.exitCode(), 1);
+    EXPECT_EQ(errors.count("gespeichert werden"), 2) << errors.data();
 }
 
 // Power cut, kill -9, display server gone: whenever the program dies, the settings file is

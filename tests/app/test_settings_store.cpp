@@ -9,6 +9,11 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <bit>
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <thread>
+#include <unistd.h>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -51,6 +56,15 @@ QByteArray doubleBytes(double d) {
     QByteArray b(8, Qt::Uninitialized);
     qToLittleEndian(std::bit_cast<quint64>(d), b.data());
     return b;
+}
+
+// What load() gives for the file `name` holds now. Read from a copy under a new name: Qt
+// keeps, in this process, what it last read under a file name and reads it again only when
+// its size or time changed, and two writes in one millisecond can leave both alike.
+Settings loadedFrom(const QString& name) {
+    QTemporaryDir copy;
+    const QString fresh = copy.filePath(QStringLiteral("rovan.ini"));
+    return QFile::copy(name, fresh) ? SettingsStore(fresh).load() : Settings{};
 }
 
 class SettingsFile : public ::testing::Test {
@@ -316,6 +330,95 @@ TEST_F(SettingsFile, ALockThatIsNotFreedFailsTheWriteSoon) {
     ASSERT_TRUE(QDir(dir.path()).rmdir(QStringLiteral("rovan.ini.lock")));
     EXPECT_TRUE(store.save(unusual()).ok);
     EXPECT_EQ(store.load(), unusual());
+}
+
+// A FIFO under the name of a lock file would block the write for ever (and the close that
+// waits for it, and with it the signals that close the window): refused at once, said,
+// and left where it is. The write is made on a thread of its own, so that a write that
+// blocks fails this test instead of hanging it.
+TEST_F(SettingsFile, ALockFileThatIsAFifoFailsTheWriteAtOnce) {
+    ASSERT_TRUE(store.save(defaultSettings()).ok);
+    const QByteArray before = fileBytes(path);
+    for (const char* suffix : {".lock", ".new.lock"}) {
+        SCOPED_TRACE(suffix);
+        const QString fifo = path + QLatin1String(suffix);
+        const QByteArray fifoName = QFile::encodeName(fifo);
+        ASSERT_EQ(::mkfifo(fifoName.constData(), 0600), 0);
+        std::packaged_task<rovan::IoResult()> write([&] { return store.save(unusual()); });
+        std::future<rovan::IoResult> result = write.get_future();
+        std::thread writing(std::move(write));
+        if (result.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+            ADD_FAILURE() << "the write is blocked in " << fifo.toStdString();
+            // Both ends opened let a blocked open go on; the FIFO gone, it is not met again.
+            const int reader = ::open(fifoName.constData(), O_RDONLY | O_NONBLOCK);
+            const int writer = ::open(fifoName.constData(), O_WRONLY | O_NONBLOCK);
+            ::unlink(fifoName.constData());
+            ::close(writer);
+            ::close(reader);
+        }
+        writing.join();
+        const rovan::IoResult written = result.get();
+        EXPECT_FALSE(written.ok);
+        EXPECT_TRUE(written.message.contains(fifo)) << written.message.toStdString();
+        EXPECT_TRUE(written.message.contains(QStringLiteral("keine gewöhnliche Datei")))
+            << written.message.toStdString();
+        EXPECT_EQ(fileBytes(path), before);
+        struct stat kept {};
+        EXPECT_TRUE(::lstat(fifoName.constData(), &kept) == 0 && S_ISFIFO(kept.st_mode));
+        ASSERT_EQ(::unlink(fifoName.constData()), 0);
+    }
+    EXPECT_TRUE(store.save(unusual()).ok);
+}
+
+// A lock left behind by a program that ended (kill -9, a power cut) does not hold up the
+// write, whatever it holds, and neither does the lock of the new file's own write.
+TEST_F(SettingsFile, LeftOverLocksDoNotHoldUpTheWrite) {
+    for (const char* suffix : {".lock", ".new.lock"}) {
+        for (const QByteArray& contents : {QByteArray(), QByteArray("kaputt\n\xff")}) {
+            SCOPED_TRACE(std::string(suffix) + " holding " + contents.toStdString());
+            QFile lock(path + QLatin1String(suffix));
+            ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            lock.write(contents);
+            lock.close();
+            Settings s = unusual();
+            s.storedTotalKm += contents.size();
+            ASSERT_TRUE(store.save(s).ok);
+            EXPECT_EQ(loadedFrom(path), s);
+            QFile::remove(lock.fileName());
+        }
+    }
+}
+
+// A settings file that is a link to nothing (a partition not mounted yet, say) is said at
+// the start and never replaced by a file of its own: the link stays, and the values of this
+// run, which did not come from the file, are not written into it when it comes back.
+TEST_F(SettingsFile, ALinkToNothingIsSaidAndNeverReplaced) {
+    for (const QString& target : {dir.filePath(QStringLiteral("usb/rovan.ini")),
+                                  dir.filePath(QStringLiteral("gone.ini"))}) {
+        SCOPED_TRACE(target.toStdString());
+        ASSERT_TRUE(QFile::link(target, path));
+        SettingsStore linked(path);
+        QString problem;
+        EXPECT_EQ(linked.load(&problem), defaultSettings());
+        EXPECT_TRUE(problem.contains(path)) << problem.toStdString();
+        EXPECT_TRUE(problem.contains(target)) << problem.toStdString();
+        const rovan::IoResult written = linked.save(unusual());
+        EXPECT_FALSE(written.ok);
+        EXPECT_TRUE(written.message.contains(path)) << written.message.toStdString();
+        EXPECT_EQ(QFileInfo(path).symLinkTarget(), target);
+        EXPECT_FALSE(QFileInfo::exists(target));
+
+        // The partition comes: its file keeps its own total.
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(target).absolutePath()));
+        Settings real = unusual();
+        real.storedTotalKm = 98765.4;
+        ASSERT_TRUE(SettingsStore(target).save(real).ok);
+        EXPECT_FALSE(linked.save(defaultSettings()).ok);
+        EXPECT_EQ(loadedFrom(path), real);
+        EXPECT_TRUE(QFileInfo(path).isSymLink());
+        ASSERT_TRUE(QFile::remove(path));
+        QFile::remove(target);
+    }
 }
 
 // A settings file linked into another folder (a writable partition) is written there, and
