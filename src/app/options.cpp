@@ -32,8 +32,21 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         return result;
     };
 
+    // Words that are no option: the FILE of --decode, wherever it stands (as with getopt,
+    // `--decode -q FILE` and `--decode FILE -q` mean the same). After "--" every word is one,
+    // so a file whose name starts with "-" can be given.
+    std::vector<std::string> operands;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (a == "--") {
+            operands.insert(operands.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                            args.end());
+            break;
+        }
+        if (a == "-" || a.rfind("-", 0) != 0) {
+            operands.push_back(a);
+            continue;
+        }
         // Options with a value accept both "--name value" and "--name=value".
         std::string name = a;
         std::optional<std::string> inlineValue;
@@ -60,11 +73,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         } else if (name == "-V" || name == "--version") {
             o.version = true;
         } else if (name == "--decode") {
+            // Its FILE comes as "--decode=FILE" or as a word of its own (see operands).
             o.decode = true;
             if (inlineValue)
                 o.input = *inlineValue;
-            else if (i + 1 < args.size() && (args[i + 1] == "-" || args[i + 1].rfind("-", 0) != 0))
-                o.input = args[++i];
         } else if (name == "--block-size") {
             if (!value(v) || !parseLong(v, o.blockSize) || o.blockSize < 1 ||
                 o.blockSize > (1L << 24))
@@ -114,6 +126,14 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         }
     }
 
+    if (!operands.empty()) {
+        if (!o.decode)
+            return fail("unexpected argument '" + operands.front() +
+                        "' (a FILE is decoded with --decode FILE)");
+        if (operands.size() > 1 || !o.input.empty())
+            return fail("--decode reads one FILE");
+        o.input = operands.front();
+    }
     if (o.help || o.version)
         return result;
     int sources = !o.input.empty() + !o.port.empty() + !o.gpsd.empty() + !o.replay.empty() + o.demo;
