@@ -43,12 +43,22 @@ install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 # The Debian package (rovan_VERSION_ARCH.deb in $(DEB_BUILD)), checked by lintian when it
-# is installed.
+# is installed. cpack refuses to make it without dpkg-shlibdeps (packaging/deb-tools.cmake);
+# a package whose Depends still lacks the C library, so whose library dependencies were
+# not computed, is removed and the build fails.
 deb: deps
 	$(call configure,$(DEB_BUILD),-DCMAKE_BUILD_TYPE=Release -DROVAN_BUILD_TESTS=OFF \
 	    -DCMAKE_INSTALL_PREFIX=/usr)
 	cmake --build $(DEB_BUILD)
 	cd $(DEB_BUILD) && cpack -G DEB
+	@for p in $(DEB_BUILD)/rovan_*.deb; do \
+	    depends=$$(dpkg-deb -f "$$p" Depends); \
+	    case "$$depends" in *libc6*) ;; *) \
+	        echo "make deb: $$p depends only on \"$$depends\": its library dependencies" \
+	            "were not computed; removed" >&2; \
+	        rm -f "$$p"; exit 1;; \
+	    esac; \
+	done
 	if command -v lintian >/dev/null; then lintian $(DEB_BUILD)/rovan_*.deb || true; fi
 
 bench: deps
