@@ -29,8 +29,13 @@ run: build
 test: deps
 	$(call configure,$(TEST_BUILD),-DCMAKE_BUILD_TYPE=Debug -DROVAN_SANITIZE=ON)
 	cmake --build $(TEST_BUILD)
-	cd $(TEST_BUILD) && ctest --output-on-failure --timeout 300
-	$(MAKE) --no-print-directory fuzz
+	cd $(TEST_BUILD) && ctest --output-on-failure --timeout 300 --output-log ctest.log
+	@# The fuzzer's build lines and its result follow the tests; the tests' summary is said
+	@# again at the very end, so it stays in sight.
+	@status=0; $(MAKE) --no-print-directory fuzz || status=$$?; \
+	    echo; echo "make test: the tests' summary (whole log: $(TEST_BUILD)/ctest.log)"; \
+	    sed -n '/tests passed, .* tests failed out of/,$$p' $(TEST_BUILD)/ctest.log; \
+	    exit $$status
 
 fuzz: deps
 	$(call configure,$(FUZZ_BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DROVAN_BUILD_FUZZ=ON \
