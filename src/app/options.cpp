@@ -169,7 +169,8 @@ std::string usageText(const std::string& program) {
            "                        and files in a temporary folder\n"
            "  --decode [FILE|-]     no window: decode FILE (default: standard input), --port,\n"
            "                        --gpsd or --replay and print one JSON object per line\n"
-           "                        each time the instrument would be redrawn\n"
+           "                        each time the instrument would be redrawn; FILE may\n"
+           "                        stand anywhere among the options\n"
            "  --block-size N        with --decode FILE: bytes per received block (default 140)\n"
            "  -q, --quiet           with --decode: no summary on standard error\n"
            "  --autostart on|off    start the window at every login (with the other options\n"
@@ -179,9 +180,10 @@ std::string usageText(const std::string& program) {
            "  -h, --help            show this help and exit\n"
            "  -V, --version         show the version and exit\n"
            "\n"
-           "Exit status: 0 on success; 1 when the program could not keep running or --decode\n"
-           "accepted no GGA or RMC sentence; 2 on a usage error, an input or port that cannot\n"
-           "be opened, or no display for the window.\n";
+           "Exit status: 0 on success; 1 when the program could not keep running, --decode\n"
+           "accepted no GGA or RMC sentence or its recording could not be written; 2 on a\n"
+           "usage error, an input, recording or port that cannot be opened, a --config or\n"
+           "--data-dir that cannot be used, or no display for the window.\n";
 }
 
 } // namespace rovan
