@@ -104,13 +104,13 @@ IoResult replaceFileDurably(const QString& path, QByteArrayView bytes) {
     if (fd < 0)
         return failure(EEXIST);
 
-    int error = 0;
-    if (existed && ::fchmod(fd, old.st_mode & 07777) != 0)
-        error = errno;
-    if (error == 0)
-        error = writeAll(fd, bytes);
-    if (error == 0 && ::fsync(fd) != 0)
-        error = errno;
+    // The old file's permissions where the file system keeps any (a FAT stick does not:
+    // that is no reason to keep the old content).
+    if (existed)
+        (void)::fchmod(fd, old.st_mode & 07777);
+    int error = writeAll(fd, bytes);
+    if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != ENOSYS)
+        error = errno; // EINVAL, ENOSYS: a file system that cannot sync has nothing to do
     if (error == 0)
         error = readBack(fd, bytes);
     // Some file systems (NFS) report a failed write only here.
