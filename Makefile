@@ -29,8 +29,13 @@ run: build
 test: deps
 	$(call configure,$(TEST_BUILD),-DCMAKE_BUILD_TYPE=Debug -DROVAN_SANITIZE=ON)
 	cmake --build $(TEST_BUILD)
-	cd $(TEST_BUILD) && ctest --output-on-failure --timeout 300
-	$(MAKE) --no-print-directory fuzz
+	cd $(TEST_BUILD) && ctest --output-on-failure --timeout 300 --output-log ctest.log
+	@# The fuzzer's build lines and its result follow the tests; the tests' summary is said
+	@# again at the very end, so it stays in sight.
+	@status=0; $(MAKE) --no-print-directory fuzz || status=$$?; \
+	    echo; echo "make test: the tests' summary (whole log: $(TEST_BUILD)/ctest.log)"; \
+	    sed -n '/tests passed, .* tests failed out of/,$$p' $(TEST_BUILD)/ctest.log; \
+	    exit $$status
 
 fuzz: deps
 	$(call configure,$(FUZZ_BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DROVAN_BUILD_FUZZ=ON \
@@ -43,12 +48,22 @@ install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 # The Debian package (rovan_VERSION_ARCH.deb in $(DEB_BUILD)), checked by lintian when it
-# is installed.
+# is installed. cpack refuses to make it without dpkg-shlibdeps (packaging/deb-tools.cmake);
+# a package whose Depends still lacks the C library, so whose library dependencies were
+# not computed, is removed and the build fails.
 deb: deps
 	$(call configure,$(DEB_BUILD),-DCMAKE_BUILD_TYPE=Release -DROVAN_BUILD_TESTS=OFF \
 	    -DCMAKE_INSTALL_PREFIX=/usr)
 	cmake --build $(DEB_BUILD)
 	cd $(DEB_BUILD) && cpack -G DEB
+	@for p in $(DEB_BUILD)/rovan_*.deb; do \
+	    depends=$$(dpkg-deb -f "$$p" Depends); \
+	    case "$$depends" in *libc6*) ;; *) \
+	        echo "make deb: $$p depends only on \"$$depends\": its library dependencies" \
+	            "were not computed; removed" >&2; \
+	        rm -f "$$p"; exit 1;; \
+	    esac; \
+	done
 	if command -v lintian >/dev/null; then lintian $(DEB_BUILD)/rovan_*.deb || true; fi
 
 bench: deps

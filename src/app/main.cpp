@@ -1,5 +1,6 @@
 #include "app/autostart.h"
 #include "app/options.h"
+#include "app/path_options.h"
 #include "app/window_main.h"
 #include "decode/decode_command.h"
 #include "decode/decode_live.h"
@@ -28,6 +29,10 @@ int main(int argc, char** argv) {
     }
     if (!options.autostart.empty())
         return rovan::runAutostart(options.autostart, args, stdout, stderr);
+    if (const std::string problem = rovan::pathOptionProblem(options); !problem.empty()) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), problem.c_str());
+        return 2;
+    }
     if (options.decode && options.port.empty() && options.gpsd.empty() && options.replay.empty())
         return rovan::runDecodeFile(options, stdout, stderr);
 

@@ -32,8 +32,21 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         return result;
     };
 
+    // Words that are no option: the FILE of --decode, wherever it stands (as with getopt,
+    // `--decode -q FILE` and `--decode FILE -q` mean the same). After "--" every word is one,
+    // so a file whose name starts with "-" can be given.
+    std::vector<std::string> operands;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (a == "--") {
+            operands.insert(operands.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                            args.end());
+            break;
+        }
+        if (a == "-" || a.rfind("-", 0) != 0) {
+            operands.push_back(a);
+            continue;
+        }
         // Options with a value accept both "--name value" and "--name=value".
         std::string name = a;
         std::optional<std::string> inlineValue;
@@ -60,11 +73,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         } else if (name == "-V" || name == "--version") {
             o.version = true;
         } else if (name == "--decode") {
+            // Its FILE comes as "--decode=FILE" or as a word of its own (see operands).
             o.decode = true;
             if (inlineValue)
                 o.input = *inlineValue;
-            else if (i + 1 < args.size() && (args[i + 1] == "-" || args[i + 1].rfind("-", 0) != 0))
-                o.input = args[++i];
         } else if (name == "--block-size") {
             if (!value(v) || !parseLong(v, o.blockSize) || o.blockSize < 1 ||
                 o.blockSize > (1L << 24))
@@ -114,6 +126,14 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         }
     }
 
+    if (!operands.empty()) {
+        if (!o.decode)
+            return fail("unexpected argument '" + operands.front() +
+                        "' (a FILE is decoded with --decode FILE)");
+        if (operands.size() > 1 || !o.input.empty())
+            return fail("--decode reads one FILE");
+        o.input = operands.front();
+    }
     if (o.help || o.version)
         return result;
     int sources = !o.input.empty() + !o.port.empty() + !o.gpsd.empty() + !o.replay.empty() + o.demo;
@@ -149,7 +169,8 @@ std::string usageText(const std::string& program) {
            "                        and files in a temporary folder\n"
            "  --decode [FILE|-]     no window: decode FILE (default: standard input), --port,\n"
            "                        --gpsd or --replay and print one JSON object per line\n"
-           "                        each time the instrument would be redrawn\n"
+           "                        each time the instrument would be redrawn; FILE may\n"
+           "                        stand anywhere among the options\n"
            "  --block-size N        with --decode FILE: bytes per received block (default 140)\n"
            "  -q, --quiet           with --decode: no summary on standard error\n"
            "  --autostart on|off    start the window at every login (with the other options\n"
@@ -159,9 +180,10 @@ std::string usageText(const std::string& program) {
            "  -h, --help            show this help and exit\n"
            "  -V, --version         show the version and exit\n"
            "\n"
-           "Exit status: 0 on success; 1 when the program could not keep running or --decode\n"
-           "accepted no GGA or RMC sentence; 2 on a usage error, an input or port that cannot\n"
-           "be opened, or no display for the window.\n";
+           "Exit status: 0 on success; 1 when the program could not keep running, --decode\n"
+           "accepted no GGA or RMC sentence or its recording could not be written; 2 on a\n"
+           "usage error, an input, recording or port that cannot be opened, a --config or\n"
+           "--data-dir that cannot be used, or no display for the window.\n";
 }
 
 } // namespace rovan

@@ -98,12 +98,18 @@ int runDecodeLive(const Options& options, int argc, char** argv) {
     link.setPortName(device);
     if (options.baud != 0)
         link.setBaudRate(static_cast<uint32_t>(options.baud));
+    // A recording that cannot be written is said once per run of failures (the link's
+    // rule); decoding goes on, and the run ends with status 1. A recording folder that
+    // cannot be used was said at the start (path_options.h).
+    bool recordingFailed = false;
     if (options.record) {
         link.setRecording(true, resolveDataDirectory(QString::fromStdString(options.dataDir),
                                                      fallbackDataDirectory())
                                     .path);
-        QObject::connect(&link, &ReceiverLink::recordingFailed,
-                         [](const QString& message) { failWith(message, 1); });
+        QObject::connect(&link, &ReceiverLink::recordingFailed, [&](const QString& message) {
+            failWith(message, 1);
+            recordingFailed = true;
+        });
     }
 
     int status = 0;
@@ -175,6 +181,8 @@ int runDecodeLive(const Options& options, int argc, char** argv) {
         status = failWith(QStringLiteral("cannot write the output"), 1);
     if (status == 0)
         status = finishDecodeSummary(intake, writer.objectsWritten(), options.quiet, stderr);
+    if (status == 0 && recordingFailed)
+        status = 1;
     return status;
 }
 

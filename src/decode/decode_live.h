@@ -10,7 +10,8 @@ namespace rovan {
 // --port runs until SIGINT, SIGTERM or SIGHUP, then closes the port and returns 0; a port that
 // cannot be opened at the start is reported with the device and the system's reason
 // and returns 2. --replay plays the recording into a pseudo-terminal and returns 0 once
-// every byte of it has been received and handled.
+// every byte of it has been received and handled. With --record, a recording that could
+// not be written in full is said on standard error and the run ends with status 1.
 int runDecodeLive(const Options& options, int argc, char** argv);
 
 } // namespace rovan

@@ -1,6 +1,12 @@
 #include "link/drive_recorder.h"
 
+#include "places/durable_write.h"
+
 #include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace rovan {
 
@@ -9,6 +15,11 @@ namespace {
 const QString kSubfolder = QStringLiteral("fahrten");
 
 } // namespace
+
+DriveRecorder::~DriveRecorder() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
 
 QString DriveRecorder::fileNameFor(const QDateTime& start) {
     return start.toString(QStringLiteral("yyyy-MM-dd_HHmmss")) + QStringLiteral(".nmea");
@@ -26,26 +37,30 @@ bool DriveRecorder::create(const QDateTime& now) {
     QString name = base;
     for (int n = 2; QFile::exists(name); ++n)
         name = base.chopped(5) + QStringLiteral("-%1.nmea").arg(n);
-    file_.setFileName(name);
-    // Unbuffered: what was received is on disk even if the program is stopped hard.
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+    // Written straight to the file, unbuffered: what was received is on disk even if the
+    // program is stopped hard.
+    fd_ =
+        ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
         error_ = QStringLiteral("Die Aufzeichnung %1 kann nicht angelegt werden: %2")
-                     .arg(QDir::toNativeSeparators(name), file_.errorString());
-        file_.setFileName(QString());
+                     .arg(QDir::toNativeSeparators(name), writeFailureReason(errno));
         return false;
     }
+    fileName_ = name;
     return true;
 }
 
 bool DriveRecorder::append(std::string_view bytes, const QDateTime& now) {
     if (bytes.empty())
         return true;
-    if (!file_.isOpen() && !create(now))
+    if (fd_ < 0 && !create(now))
         return false;
-    const auto size = static_cast<qint64>(bytes.size());
-    if (file_.write(bytes.data(), size) != size) {
+    // A short write (the disk filled up during it) goes on with the rest, so the reason is
+    // the system's, never an unknown one.
+    if (const int error = writeAll(fd_, QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+        error != 0) {
         error_ = QStringLiteral("Die Aufzeichnung %1 kann nicht geschrieben werden: %2")
-                     .arg(QDir::toNativeSeparators(file_.fileName()), file_.errorString());
+                     .arg(QDir::toNativeSeparators(fileName_), writeFailureReason(error));
         return false;
     }
     error_.clear();

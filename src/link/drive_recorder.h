@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDateTime>
-#include <QFile>
 #include <QString>
 #include <string_view>
 
@@ -14,14 +13,17 @@ class DriveRecorder {
 public:
     // `dataFolder`: the program's data folder.
     explicit DriveRecorder(QString dataFolder) : dataFolder_(std::move(dataFolder)) {}
+    ~DriveRecorder();
+    DriveRecorder(const DriveRecorder&) = delete;
+    DriveRecorder& operator=(const DriveRecorder&) = delete;
 
     // Appends `bytes`; `now` names the file when it is the first byte. False when the file
-    // could not be created or written; error() then says why. After a failure the next
-    // call tries again.
+    // could not be created or not every byte could be written; error() then says why (a
+    // full disk as "der Datenträger ist voll"). After a failure the next call tries again.
     bool append(std::string_view bytes, const QDateTime& now = QDateTime::currentDateTime());
 
     // The file written to (empty before the first byte).
-    QString fileName() const { return file_.fileName(); }
+    QString fileName() const { return fileName_; }
     const QString& error() const { return error_; }
 
     // The file name for a recording that starts at `start`.
@@ -31,7 +33,8 @@ private:
     bool create(const QDateTime& now);
 
     QString dataFolder_;
-    QFile file_;
+    QString fileName_;
+    int fd_ = -1;
     QString error_;
 };
 

@@ -1,10 +1,11 @@
 #include "places/line_list.h"
 
+#include "places/durable_write.h"
 #include "places/list_text.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <cstdio>
 
 namespace rovan {
 
@@ -58,22 +59,28 @@ IoResult LineList::changed() {
     return result;
 }
 
-IoResult LineList::write() const {
+IoResult LineList::write() {
     const QString shownPath = QFileInfo(filePath_).absoluteFilePath();
+    IoResult result;
     if (unreadable_) {
-        return IoResult::failure(
+        result = IoResult::failure(
             QStringLiteral("Die Datei %1 wurde nicht überschrieben, weil sie nicht gelesen "
                            "werden konnte.")
                 .arg(shownPath));
+    } else {
+        const IoResult written = replaceFileDurably(filePath_, listText(lines_));
+        if (written.ok) {
+            reported_.clear();
+            return written;
+        }
+        result = IoResult::failure(QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2")
+                                       .arg(shownPath, written.message));
     }
-    QSaveFile file(filePath_);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(listText(lines_));
-        if (file.commit())
-            return IoResult::success();
+    if (!reported_.contains(result.message)) {
+        reported_.insert(result.message);
+        std::fprintf(stderr, "rovan: %s\n", result.message.toLocal8Bit().constData());
     }
-    return IoResult::failure(QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2")
-                                 .arg(shownPath, file.errorString()));
+    return result;
 }
 
 } // namespace rovan

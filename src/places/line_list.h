@@ -2,6 +2,7 @@
 
 #include "places/io_result.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -11,8 +12,11 @@ namespace rovan {
 // An ordered list of text lines mirrored in a file ("orte.rvn", "liste.txt"). Loading
 // never writes; every change rewrites the whole file at once through a temporary file
 // that replaces the old one, so a crash or power cut leaves either the old or the new
-// list on disk, never a part of one. After each change (written or not) the change
-// handler runs.
+// list on disk, never a part of one. A rewrite counts as done only when every byte has
+// reached the disk and reads back (replaceFileDurably); a rewrite that fails (a full disk)
+// leaves the old file as it was, says why on standard error (once for each reason until a
+// rewrite succeeds) and is tried again at the next change. After each change (written or
+// not) the change handler runs.
 //
 // An existing file that could not be read is never overwritten: the list then works in
 // memory only and every change reports that the file was kept.
@@ -38,11 +42,12 @@ public:
 
 private:
     IoResult changed();
-    IoResult write() const;
+    IoResult write();
 
     QString filePath_;
     QStringList lines_;
     bool unreadable_ = false;
+    QSet<QString> reported_; // failures said on standard error since the last success
     std::function<void()> changed_;
 };
 

@@ -11,10 +11,12 @@
 #include "app/touch_menu.h"
 #include "display/tempo_dialog.h"
 #include "display/tfm_test.h"
+#include "places/list_text.h"
 #include "places/media_dialog.h"
 #include "places/position_dialog.h"
 #include "qt_printers.h"
 #include "serial/serial_port.h"
+#include "small_file_system.h"
 #include "test_main_window_fixture.h"
 
 #include <QDir>
@@ -336,6 +338,55 @@ TEST_F(MainWindowTools, AFailingListWriteIsShownOncePerRunOfFailures) {
     EXPECT_TRUE(boxes.front()->text().contains(QStringLiteral("liste.txt")));
     takeErrorBoxes();
     repairDataFolder();
+}
+
+// On a full disk, "Löschen!" on one place leaves "orte.rvn" as it was (it used to empty the
+// file, erasing the other places too, with no box); the driver sees one box for the run of
+// failures, and once there is room again the next change writes the list.
+TEST_F(MainWindowTools, DeletingAPlaceOnAFullDiskKeepsTheFileAndShowsOneBox) {
+    test::SmallFileSystem disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.whyNot().toStdString();
+    dataPath = disk.path();
+    const QString orte = disk.filePath(QStringLiteral("orte.rvn"));
+    start();
+    receiveAndRedraw(gga(0) + rmc(0));
+    const QString key = QString::fromStdString(form().nav().positionKey);
+    ASSERT_TRUE(form()
+                    .mmOrte()
+                    .setLines({key + QStringLiteral("=Hier###90"),
+                               QStringLiteral("4800-1100=Anderswo###0")})
+                    .ok);
+    QFile file(orte);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray both = file.readAll();
+    file.close();
+    ASSERT_TRUE(disk.fillLeaving(0));
+
+    TDlgPosi& dialog = windows->positionDialog();
+    receiveAndRedraw(gga(1) + rmc(1));
+    ASSERT_TRUE(dialog.isVisible()) << "standing on the place";
+    click(dialog, "Button2");
+    EXPECT_EQ(form().mmOrte().count(), 1);
+    const QList<QMessageBox*> boxes = errorBoxes();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.front()->text().contains(QStringLiteral("der Datenträger ist voll")))
+        << boxes.front()->text().toStdString();
+    EXPECT_EQ(takeErrorBoxes(), 1);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), both) << "both places stay on the disk";
+    file.close();
+
+    doubleClickFace([this, &disk] {
+        saveT();
+        EXPECT_EQ(takeErrorBoxes(), 0) << "the same failure again";
+        disk.freeUp();
+        saveT();
+        EXPECT_EQ(takeErrorBoxes(), 0) << "written";
+        click(menu(), "SpeedButton2");
+    });
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), listText(form().mmOrte().lines()));
 }
 
 // A track that cannot be played is reported once until a track opens again.

@@ -67,6 +67,45 @@ TEST(Options, RejectedCommandLines) {
     }
 }
 
+// The FILE of --decode and the other options come in any order, as with getopt.
+TEST(Options, DecodeFileAndOptionsInAnyOrder) {
+    struct Row {
+        std::vector<std::string> args;
+        std::string input;
+    };
+    const Row rows[] = {
+        {{"--decode", "-q", "drive.nmea"}, "drive.nmea"},
+        {{"--decode", "drive.nmea", "-q"}, "drive.nmea"},
+        {{"-q", "--decode", "drive.nmea"}, "drive.nmea"},
+        {{"drive.nmea", "--quiet", "--decode"}, "drive.nmea"},
+        {{"--decode=drive.nmea", "-q"}, "drive.nmea"},
+        {{"-q", "--decode=drive.nmea"}, "drive.nmea"},
+        {{"--decode", "--quiet", "--block-size", "1", "drive.nmea"}, "drive.nmea"},
+        {{"--decode", "-q", "-"}, "-"},
+        {{"--decode", "-q"}, "-"},
+        {{"--decode", "-q", "--", "-drive.nmea"}, "-drive.nmea"},
+    };
+    for (const Row& r : rows) {
+        std::string line;
+        for (const auto& a : r.args)
+            line += a + " ";
+        SCOPED_TRACE(line);
+        const auto p = parseOptions(r.args);
+        ASSERT_EQ(p.error, "");
+        EXPECT_TRUE(p.options.decode);
+        EXPECT_TRUE(p.options.quiet);
+        EXPECT_EQ(p.options.input, r.input);
+    }
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--decode", "a.nmea", "b.nmea"},
+                                               {"--decode=a.nmea", "b.nmea"},
+                                               {"-q", "a.nmea"},
+                                               {"--port", "Com1", "a.nmea"},
+                                               {"--decode", "a.nmea", "--", "b.nmea"}}) {
+        EXPECT_NE(parseOptions(args).error, "") << args.back();
+    }
+}
+
 TEST(Options, QuietAndAutostart) {
     EXPECT_TRUE(parseOptions({"--decode", "a.nmea", "-q"}).options.quiet);
     EXPECT_TRUE(parseOptions({"--quiet", "--decode"}).options.quiet);

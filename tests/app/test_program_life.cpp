@@ -98,11 +98,13 @@ TEST_F(ProgramLife, HangUpEndsTheProgramWithTheSettingsWritten) {
 }
 
 // Nobody answers an error box when the car PC shuts down: a signal ends the program even
-// when the settings cannot be written, with the reason on standard error and status 1.
+// when the settings cannot be written, with the reason on standard error and status 1. The
+// faults arise while the program runs (a --config that is a folder at the start is said
+// at once with status 2: test_window_start.cpp).
 TEST_F(ProgramLife, ASignalEndsTheProgramWhenTheSettingsCannotBeWritten) {
     struct Fault {
         const char* what;
-        QString folder; // made where the program would write
+        QString folder; // made where the program would write, once it runs
     };
     const Fault faults[] = {
         {"the settings file is a folder", config},
@@ -111,9 +113,9 @@ TEST_F(ProgramLife, ASignalEndsTheProgramWhenTheSettingsCannotBeWritten) {
     for (const Fault& fault : faults) {
         for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
             SCOPED_TRACE(std::string(fault.what) + ", signal " + std::to_string(signal));
-            ASSERT_TRUE(QDir().mkpath(fault.folder));
             ASSERT_TRUE(start(rovan, arguments(kSteadyDrive, QStringLiteral("20"))))
                 << errors.data();
+            ASSERT_TRUE(QDir().mkpath(fault.folder));
             ASSERT_TRUE(endWith(rovan, signal)) << "still running";
             EXPECT_EQ(rovan.exitStatus(), QProcess::NormalExit);
             EXPECT_EQ(rovan.exitCode(), 1);

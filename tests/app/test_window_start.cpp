@@ -1,9 +1,13 @@
 // Before Qt starts: the window system is chosen, and a window mode that cannot open ends
 // with its reason and status 2 instead of Qt's abort.
 #include "app/window_platform.h"
+#include "qt_printers.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace rovan {
@@ -90,7 +94,8 @@ TEST(WindowStart, WithoutDisplayOrRecordingTheReasonAndStatusTwo) {
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         const ProgramRun r = runProgram({}, env);
         EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.err, QStringLiteral("rovan: kein Bildschirm (DISPLAY=:9876 nicht erreichbar)\n"));
+        EXPECT_EQ(r.err,
+                  QStringLiteral("rovan: kein Bildschirm (DISPLAY=:9876 nicht erreichbar)\n"));
     }
     // With a display (offscreen here) the missing recording is just as clear.
     QProcessEnvironment offscreen = headless;
@@ -99,6 +104,61 @@ TEST(WindowStart, WithoutDisplayOrRecordingTheReasonAndStatusTwo) {
         runProgram({QStringLiteral("--replay"), QStringLiteral("/no/such.nmea")}, offscreen);
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(r.err.contains(QStringLiteral("/no/such.nmea"))) << r.err.toStdString();
+}
+
+// A data folder, settings file or recording folder named on the command line that cannot be
+// used is said at once with status 2, by the window (which showed a box, or failed only at
+// exit) and by the decoder (which ended with status 0) alike. Without a display here, so a
+// window that got past the check would say "kein Bildschirm" instead.
+TEST(ProgramStart, UnusableFilesAndFoldersOnTheCommandLineAreSaidAtOnce) {
+    QProcessEnvironment headless = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        headless.remove(QString::fromLatin1(name));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("a-file"));
+    const QString blocked = dir.filePath(QStringLiteral("blocked"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(QDir().mkpath(blocked));
+        QFile recordings(QDir(blocked).filePath(QStringLiteral("fahrten")));
+        ASSERT_TRUE(recordings.open(QIODevice::WriteOnly));
+    }
+    const QString drive = QStringLiteral(ROVAN_SOURCE_DIR "/data/demo-drive.nmea");
+    const QString notAFolder = QStringLiteral("rovan: --data-dir %1: is not a folder\n").arg(file);
+    // Nothing can be created in /proc, not even by root.
+    const QString unwritable =
+        QStringLiteral("rovan: --data-dir /proc: no file can be read or created in this folder\n");
+    const QString configFolder =
+        QStringLiteral("rovan: --config %1: is a folder, not a settings file\n").arg(dir.path());
+    const QStringList replay = {
+        QStringLiteral("--decode"), QStringLiteral("--replay"), drive,
+        QStringLiteral("--speed"),  QStringLiteral("max"),      QStringLiteral("--record")};
+    struct Row {
+        QStringList args;
+        QString said;
+    };
+    const Row rows[] = {
+        {{QStringLiteral("--data-dir"), file}, notAFolder},
+        {{QStringLiteral("--demo"), QStringLiteral("--data-dir"), file}, notAFolder},
+        {{QStringLiteral("--data-dir"), QStringLiteral("/proc")}, unwritable},
+        {{QStringLiteral("--config"), dir.path()}, configFolder},
+        {{QStringLiteral("--decode"), drive, QStringLiteral("--data-dir"), file}, notAFolder},
+        {{QStringLiteral("--decode"), drive, QStringLiteral("--data-dir"), QStringLiteral("/proc")},
+         unwritable},
+        {{QStringLiteral("--decode"), drive, QStringLiteral("--config"), dir.path()}, configFolder},
+        {replay + QStringList{QStringLiteral("--data-dir"), QStringLiteral("/proc/nope")},
+         QStringLiteral("rovan: --data-dir /proc/nope: the folder cannot be created\n")},
+        {replay + QStringList{QStringLiteral("--data-dir"), blocked},
+         QStringLiteral("rovan: cannot record into %1/fahrten: is not a folder\n").arg(blocked)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.args.join(QLatin1Char(' ')).toStdString());
+        const ProgramRun r = runProgram(row.args, headless);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, row.said);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The live decoder as a user runs it: the real program on a pseudo-terminal or a replay.
 #include "child_process.h"
 #include "serial/pty_pair.h"
+#include "small_file_system.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -177,4 +178,25 @@ TEST(DecodeLive, RecordedDriveReplaysToTheSameFixes) {
     const QStringList replayed = decodeReplay(recorded, {});
     ASSERT_FALSE(replayed.isEmpty());
     EXPECT_EQ(replayed.last(), original.last());
+}
+
+// A recording that the disk cannot hold: the decoder says so once (not per block), goes on
+// decoding and ends with status 1 instead of 0.
+TEST(DecodeLive, RecordingOnAFullDiskIsSaidOnceAndEndsWithStatusOne) {
+    rovan::test::SmallFileSystem disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.whyNot().toStdString();
+    ASSERT_TRUE(QDir().mkpath(disk.filePath(QStringLiteral("fahrten"))));
+    ASSERT_TRUE(disk.fillLeaving(0));
+    QProcess p;
+    p.start(kBinary, {QStringLiteral("--decode"), QStringLiteral("--replay"), kDemoDrive,
+                      QStringLiteral("--speed"), QStringLiteral("max"), QStringLiteral("--record"),
+                      QStringLiteral("--data-dir"), disk.path(), QStringLiteral("-q")});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 1);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(err.count(QStringLiteral("der Datenträger ist voll")), 1) << err.toStdString();
+    EXPECT_TRUE(err.startsWith(QStringLiteral("rovan: Die Aufzeichnung "))) << err.toStdString();
+    EXPECT_FALSE(stdoutLines(p).isEmpty()) << "decoding went on";
 }

@@ -1,6 +1,7 @@
 #include "places/line_list.h"
 #include "places/list_text.h"
 #include "qt_printers.h"
+#include "small_file_system.h"
 
 #include <QDir>
 #include <QFile>
@@ -177,4 +178,74 @@ TEST_F(LineListFile, UnreadableFileKeepsItsContent) {
     EXPECT_FALSE(list.append(QStringLiteral("k=v")).ok);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(readAll(path), QByteArray("4812-1137=Zuhause###90\r\n"));
+}
+
+// A rewrite replaces the file but keeps what the user set on it: its permissions, and a
+// symbolic link in its place (the list then lives where the link points).
+TEST_F(LineListFile, RewriteKeepsPermissionsAndSymbolicLink) {
+    const QString real = dir.filePath(QStringLiteral("elsewhere.rvn"));
+    writeAll(real, "a=1###0\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(real).constData(), 0640), 0);
+    ASSERT_TRUE(QFile::link(real, path));
+
+    LineList list = makeList();
+    ASSERT_TRUE(list.load().ok);
+    ASSERT_TRUE(list.append(QStringLiteral("b=2###0")).ok);
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(readAll(real), QByteArray("a=1###0\r\nb=2###0\r\n"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(real).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden).size(), 2)
+        << "no new file left beside them";
+}
+
+// A full disk: a rewrite that cannot put every byte on the disk leaves the old file as it
+// was (deleting one place used to empty "orte.rvn", erasing the others too), says why
+// once on standard error, and the next change tries again. Whether no byte fits or a
+// part of the list does (a short write), the old file stays.
+TEST(LineListFullDisk, OldFileStaysAndTheNextChangeTriesAgain) {
+    rovan::test::SmallFileSystem disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.whyNot().toStdString();
+    const QString path = disk.filePath(QStringLiteral("orte.rvn"));
+    // Big enough that a page or two left free hold only a part of it.
+    QStringList places;
+    for (int i = 0; i < 400; ++i)
+        places << QStringLiteral("4812-%1=Garage Müller Nr. %1###90").arg(1000 + i);
+
+    for (const long freeBytes :
+         {0L, rovan::test::SmallFileSystem::kPage, 2 * rovan::test::SmallFileSystem::kPage}) {
+        SCOPED_TRACE(freeBytes);
+        disk.freeUp();
+        LineList list(path);
+        ASSERT_TRUE(list.setLines(places).ok);
+        const QByteArray before = readAll(path);
+        ASSERT_GT(before.size(), 3 * rovan::test::SmallFileSystem::kPage);
+        ASSERT_TRUE(disk.fillLeaving(freeBytes));
+
+        ::testing::internal::CaptureStderr();
+        const IoResult removed = list.removeAt(0);
+        const IoResult appended = list.append(QStringLiteral("4800-1100=Büro###0"));
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(removed.ok);
+        EXPECT_FALSE(appended.ok);
+        EXPECT_TRUE(removed.message.contains(path)) << removed.message.toStdString();
+        EXPECT_TRUE(removed.message.contains(QStringLiteral("Datenträger ist voll")))
+            << removed.message.toStdString();
+        EXPECT_EQ(appended.message, removed.message);
+        EXPECT_EQ(said, "rovan: " + removed.message.toStdString() + "\n") << "said once";
+        const QByteArray after = readAll(path);
+        EXPECT_TRUE(after == before) << "the old file stays; now " << after.size() << " bytes";
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{QStringLiteral(".filler"), QStringLiteral("orte.rvn")}))
+            << "no new file left behind";
+        EXPECT_EQ(list.count(), places.size()) << "the list goes on in memory";
+
+        disk.freeUp();
+        ::testing::internal::CaptureStderr();
+        ASSERT_TRUE(list.append(QStringLiteral("4800-1101=Lager###0")).ok);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_TRUE(readAll(path) == rovan::listText(list.lines())) << "written at the next change";
+    }
 }
