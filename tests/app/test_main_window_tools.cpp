@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -450,8 +451,10 @@ TEST_F(MainWindowTools, WithoutSoundEveryTrackIsSaidOnceThenThatNothingPlaysAndT
     takeErrorBoxes();
 
     ASSERT_EQ(shown.size(), 3) << shown.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_TRUE(shown[0].contains(QStringLiteral("a.wav")));
-    EXPECT_TRUE(shown[1].contains(QStringLiteral("b.wav")));
+    for (const QString& file : files) {
+        EXPECT_EQ(shown.filter(QFileInfo(file).fileName()).size(), 1)
+            << shown.join(QStringLiteral(" | ")).toStdString();
+    }
     QStringList playback;
     for (const QString& line : said.lines()) {
         if (line.contains(QStringLiteral("abgespielt")))
