@@ -68,12 +68,13 @@ QString boxText(const QString& text) {
             [](const QStringList& a, const QStringList& b) { return a.size() < b.size(); });
         if (longest.size() <= kShortestParagraph)
             break;
-        const qsizetype keep = std::min(
-            kLongestShortened,
-            std::max(kShortestParagraph, longest.size() - (total - kMaxBoxLines)) - 1);
+        const qsizetype keep =
+            std::min(kLongestShortened,
+                     std::max(kShortestParagraph, longest.size() - (total - kMaxBoxLines)) - 1);
         const qsizetype head = keep / 2;
         const qsizetype tail = keep - head;
-        longest = longest.mid(0, head) + QStringList{kEllipsis} + longest.mid(longest.size() - tail);
+        longest =
+            longest.mid(0, head) + QStringList{kEllipsis} + longest.mid(longest.size() - tail);
     }
 
     QStringList lines;
@@ -92,8 +93,8 @@ QString logText(const QString& text) {
     for (const QString& paragraph : text.split(QStringLiteral("\n\n"))) {
         if (paragraph.trimmed().isEmpty())
             continue;
-        log += QStringLiteral("rovan: ") + QString(paragraph).replace(QLatin1Char('\n'), QLatin1Char(' ')) +
-               QLatin1Char('\n');
+        log += QStringLiteral("rovan: ") +
+               QString(paragraph).replace(QLatin1Char('\n'), QLatin1Char(' ')) + QLatin1Char('\n');
     }
     return log;
 }

@@ -155,9 +155,8 @@ void PlatformStartGuard::passOn(const HeldMessage& message) const {
     if (previous_ != nullptr)
         previous_(message.type, context, text);
     else
-        std::fprintf(stderr, "%s\n", qFormatLogMessage(message.type, context, text)
-                                          .toLocal8Bit()
-                                          .constData());
+        std::fprintf(stderr, "%s\n",
+                     qFormatLogMessage(message.type, context, text).toLocal8Bit().constData());
 }
 
 } // namespace rovan

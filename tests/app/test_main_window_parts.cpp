@@ -45,7 +45,8 @@ TEST(SerialDevices, ListsTheStableLinksFirstThenUsbAndAcmDevicesButNotTheBuiltIn
 // Words of `text` (split at spaces) that hold no path separator and fit on a line.
 QStringList plainWords(const QString& text) {
     QStringList words;
-    for (const QString& word : QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))
+    for (const QString& word : QString(text)
+                                   .replace(QLatin1Char('\n'), QLatin1Char(' '))
                                    .split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         if (!word.contains(QLatin1Char('/')) && word.size() <= kMaxBoxLineLength)
             words.append(word);
@@ -102,8 +103,7 @@ TEST(BoxText, TooLongTextsLoseTheirMiddleOrTheirEndButNotTheReason) {
     EXPECT_LE(lines.size(), kMaxBoxLines);
     EXPECT_EQ(lines[0], QStringLiteral("Die Datei /musik/"));
     EXPECT_EQ(lines.count(QStringLiteral("…")), 1);
-    EXPECT_EQ(lines[lines.size() - 2],
-              QStringLiteral("/Titel.mp3 kann nicht abgespielt werden:"));
+    EXPECT_EQ(lines[lines.size() - 2], QStringLiteral("/Titel.mp3 kann nicht abgespielt werden:"));
     EXPECT_EQ(lines[lines.size() - 1], QStringLiteral("No such file"));
     for (const QString& line : lines)
         EXPECT_LE(line.size(), kMaxBoxLineLength);

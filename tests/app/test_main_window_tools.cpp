@@ -35,8 +35,8 @@
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace rovan {
@@ -425,15 +425,16 @@ private:
 // the list can be played; the list and "liste.txt" keep every entry.
 TEST_F(MainWindowTools, WithoutSoundEveryTrackIsSaidOnceThenThatNothingPlaysAndTheListStays) {
     media.audioOutput = QStringLiteral("pcm");
-    media.mpvOptions = {{QStringLiteral("ao-pcm-file"),
-                         dir.filePath(QStringLiteral("no/such/folder/sound.wav"))}};
+    media.mpvOptions = {
+        {QStringLiteral("ao-pcm-file"), dir.filePath(QStringLiteral("no/such/folder/sound.wav"))}};
     start();
     const QStringList files = {dir.filePath(QStringLiteral("a.wav")),
                                dir.filePath(QStringLiteral("b.wav"))};
     for (const QString& file : files)
         test::writeWav(file, 300);
     ASSERT_TRUE(form().mmPlay().setLines(files).ok);
-    const QString summary = QStringLiteral("Keine Datei der Wiedergabeliste kann abgespielt werden.");
+    const QString summary =
+        QStringLiteral("Keine Datei der Wiedergabeliste kann abgespielt werden.");
 
     StderrCapture said;
     QStringList shown;

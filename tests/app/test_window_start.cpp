@@ -108,7 +108,8 @@ TEST(WindowStart, WithoutDisplayOrRecordingTheReasonAndStatusTwo) {
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         const ProgramRun r = runProgram({}, env);
         EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.err, QStringLiteral("rovan: kein Bildschirm (DISPLAY=:9876 nicht erreichbar)\n"));
+        EXPECT_EQ(r.err,
+                  QStringLiteral("rovan: kein Bildschirm (DISPLAY=:9876 nicht erreichbar)\n"));
     }
     // With a display (offscreen here) the missing recording is just as clear.
     QProcessEnvironment offscreen = headless;

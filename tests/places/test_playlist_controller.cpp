@@ -81,8 +81,8 @@ struct Session {
 MediaPlayerOptions noSoundDevice(const QString& folder) {
     MediaPlayerOptions options = silentOutput();
     options.audioOutput = QStringLiteral("pcm");
-    options.mpvOptions = {{QStringLiteral("ao-pcm-file"),
-                           folder + QStringLiteral("/no/such/folder/sound.wav")}};
+    options.mpvOptions = {
+        {QStringLiteral("ao-pcm-file"), folder + QStringLiteral("/no/such/folder/sound.wav")}};
     return options;
 }
 

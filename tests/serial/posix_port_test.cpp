@@ -239,11 +239,12 @@ TEST_F(PtyPortTest, BytesNotYetDueWhenTheLineGoesAwayAreDeliveredBeforeTheLossIs
         port->setActive(true);
         ASSERT_TRUE(port->Active());
         std::size_t receivedAtReport = std::string::npos;
-        const QMetaObject::Connection watch = QObject::connect(
-            port.get(), &TSerialPort::OnProcessError, [&](QObject*, quint32 place, quint32, const QString&) {
-                if (place >= 9000 && receivedAtReport == std::string::npos)
-                    receivedAtReport = received.size();
-            });
+        const QMetaObject::Connection watch =
+            QObject::connect(port.get(), &TSerialPort::OnProcessError,
+                             [&](QObject*, quint32 place, quint32, const QString&) {
+                                 if (place >= 9000 && receivedAtReport == std::string::npos)
+                                     receivedAtReport = received.size();
+                             });
         processEventsFor(100);
         send(pty.master(), sentence);
         processEventsFor(c.sentMsBefore);
