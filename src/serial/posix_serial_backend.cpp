@@ -503,11 +503,12 @@ WaitResult PosixSerialBackend::waitPending(bool /*readPending*/, bool eventPendi
     if (wakeAtBytes != 0 && queued >= wakeAtBytes) {
         return WaitResult::Timeout; // the size was reached since the caller looked
     }
-    // The device is watched all the time and every byte is taken from it as it comes, so
-    // that bytes waiting to be read are no longer the device's: a device that goes away (a
-    // USB receiver unplugged, the far end of a pseudo-terminal closed) takes the bytes it
-    // still holds with it. The wait itself goes on until its time-out, a first byte into an
-    // empty queue, or the queue reaching `wakeAtBytes`.
+    // The device is watched all the time. While bytes wait, every byte is taken from it as
+    // it comes, so that bytes waiting to be read are no longer the device's: a device that
+    // goes away (a USB receiver unplugged, the far end of a pseudo-terminal closed) takes
+    // the bytes it still holds with it. The wait goes on until its time-out, a first byte
+    // into an empty queue (left in the device: the caller looks at it at once), or the
+    // queue reaching `wakeAtBytes`.
     int waitMs = pollTimeout(timeoutMs);
     if (FHasModemLines.load() && (FEventMask.load() & kModemEvents) != 0 &&
         (endless || waitMs > kModemLookMs)) {
@@ -544,16 +545,20 @@ WaitResult PosixSerialBackend::waitPending(bool /*readPending*/, bool eventPendi
             break; // the time is up
         }
         if ((fds[1].revents & POLLIN) != 0) {
-            if (!takeFromDevice(fd)) {
-                failure = SerialStatus::error(EIO);
-                return WaitResult::Failed;
-            }
+            // The first bytes into an empty queue end the wait as they are: the caller looks
+            // at them at once.
             uint32_t now = 0;
-            if (!queuedBytes(fd, now, failure)) {
-                return WaitResult::Failed;
+            if (queued != 0) {
+                if (!takeFromDevice(fd)) {
+                    failure = SerialStatus::error(EIO);
+                    return WaitResult::Failed;
+                }
+                if (!queuedBytes(fd, now, failure)) {
+                    return WaitResult::Failed;
+                }
             }
             if (queued == 0 || (wakeAtBytes != 0 && now >= wakeAtBytes)) {
-                uint32_t events = eventsSinceLastWait(queued) | comm::EV_RXCHAR;
+                const uint32_t events = eventsSinceLastWait(queued) | comm::EV_RXCHAR;
                 eventMask = events & FEventMask.load();
                 return eventMask != 0 ? WaitResult::EventDone : WaitResult::Timeout;
             }
