@@ -271,12 +271,18 @@ void TForm1::FormCreate() {
 
     // 13. Resume the playlist where it stopped at the last close; a file that cannot be
     // played, or a list that cannot be rewritten, is shown in a message box.
+    // Each failed track is said once on standard error (it is not tried again until
+    // playback is started anew); the box shows once per run of the same failure.
     connect(&playlist_, &PlaylistController::playbackFailed, this,
             [this](const QString& fileName, const QString& errorText) {
-                showFailure(playbackErrors_,
-                            QStringLiteral("Die Datei %1 kann nicht abgespielt werden:\n%2")
-                                .arg(QDir::toNativeSeparators(fileName), errorText));
+                sayFailure(playbackErrors_,
+                           QStringLiteral("Die Datei %1 kann nicht abgespielt werden:\n%2")
+                               .arg(QDir::toNativeSeparators(fileName), errorText));
             });
+    connect(&playlist_, &PlaylistController::nothingPlayable, this, [this] {
+        sayFailure(playbackErrors_,
+                   QStringLiteral("Keine Datei der Wiedergabeliste kann abgespielt werden."));
+    });
     connect(&MediaPlayer1_, &MediaPlayer::opened, this, [this] { playbackErrors_.succeeded(); });
     connect(&playlist_, &PlaylistController::listWriteFailed, this,
             [this](const QString& message) { showFailure(playlistErrors_, message); });
@@ -759,7 +765,21 @@ void TForm1::showFailure(ErrorRun& run, const QString& text) {
         showError(text);
 }
 
+void TForm1::sayFailure(ErrorRun& run, const QString& text) {
+    if (run.failed(text))
+        showError(text);
+    else
+        logError(text);
+}
+
+void TForm1::logError(const QString& text) {
+    std::fputs(logText(text).toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+}
+
 QMessageBox* TForm1::showError(const QString& text) {
+    // Whole on standard error, where a box that nobody reads (or one cut short) leaves it.
+    logError(text);
     auto* box =
         new QMessageBox(QMessageBox::Critical, windowTitle(), boxText(text), QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("ErrorBox"));

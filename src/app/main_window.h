@@ -276,10 +276,14 @@ private:
     void openTouchMenu();
     void mmOrteChange();
     void mmPlayChange();
-    // A message box that does not block: the instrument keeps running behind it.
+    // A message box that does not block: the instrument keeps running behind it. Its text
+    // also goes to standard error, whole.
     QMessageBox* showError(const QString& text);
     // showError, unless `run` has just shown the same message.
     void showFailure(ErrorRun& run, const QString& text);
+    // showFailure, but on standard error also when the box is not shown again.
+    void sayFailure(ErrorRun& run, const QString& text);
+    static void logError(const QString& text);
 
     MainWindowSetup setup_;
     SettingsStore store_;

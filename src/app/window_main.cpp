@@ -156,10 +156,14 @@ int runWindow(const Options& options, int argc, char** argv) {
             return fail(QStringLiteral("cannot read %1: %2").arg(path, recording->errorString()),
                         2);
     }
-    if (!prepareWindowPlatform())
+    DisplayCheck display;
+    if (!prepareWindowPlatform(display))
         return 2;
 
+    PlatformStartGuard starting;
     QApplication app(argc, argv);
+    starting.release();
+    display.release(); // Qt is the server's client now
     // The instrument is the main window: its close ends the program, whatever else is open.
     app.setQuitOnLastWindowClosed(false);
     // Installed first, so that a signal during start-up still closes the window (from the

@@ -21,6 +21,13 @@ void PlaylistController::setLastMediaFile(const QString& path) {
 }
 
 void PlaylistController::PlayList(const QString& start) {
+    skipped_.clear();
+    playedSinceStart_ = false;
+    positionAtStart_ = resumePosition_;
+    startFirstLine(start);
+}
+
+void PlaylistController::startFirstLine(const QString& start) {
     if (playlist_.isEmpty())
         return;
     timer2_.start();
@@ -40,15 +47,39 @@ void PlaylistController::MediaPlayer1Notify() {
     resumePosition_ = QStringLiteral("0");
     if (playlist_.isEmpty())
         return; // cleared while the last track was ending
+    playedSinceStart_ = true;
     if (loopPlaylist_) {
         const QString finished = playlist_.lines().constFirst();
         report(playlist_.append(finished));
     }
     report(playlist_.removeAt(0));
-    if (!playlist_.isEmpty()) {
-        PlayList(QStringLiteral("0"));
-        advancedTo_ = playlist_.lines().constFirst();
+    playNext(0);
+}
+
+void PlaylistController::playNext(qsizetype from) {
+    const QStringList lines = playlist_.lines();
+    if (lines.isEmpty())
+        return;
+    qsizetype next = from;
+    while (next < lines.size() && skipped_.contains(lines.at(next)))
+        ++next;
+    // The entries before the next one go to the end, in their order: the list keeps its
+    // circular order, so after a round in which every entry failed it is as it was.
+    const qsizetype turn = next < lines.size() ? next : from;
+    if (turn > 0 && turn < lines.size())
+        report(playlist_.setLines(lines.mid(turn) + lines.mid(0, turn)));
+    if (next == lines.size()) {
+        if (!playedSinceStart_) {
+            // Line 0 is the track that was current at the start again: it resumes there.
+            resumePosition_ = positionAtStart_;
+            if (skipped_.size() > 1)
+                emit nothingPlayable(static_cast<int>(skipped_.size()));
+        }
+        return;
     }
+    resumePosition_ = QStringLiteral("0");
+    startFirstLine(QStringLiteral("0"));
+    advancedTo_ = playlist_.lines().constFirst();
 }
 
 void PlaylistController::Timer2Timer() {
@@ -69,17 +100,14 @@ void PlaylistController::trackOpened() {
 void PlaylistController::trackFailed(const QString& fileName, const QString& errorText) {
     advancedTo_.reset();
     emit playbackFailed(fileName, errorText);
-    // The entry leaves the list (it would fail at every turn) and the next one starts. It
-    // is not put back at the end when looping, so a list of such entries runs dry.
     if (playlist_.isEmpty() || playlist_.lines().constFirst() != fileName)
         return;
+    // The entry stays in the list and its file (it may play at the next start, once the
+    // sound device or the stick is there), but is not tried again until then.
     timer2_.stop();
-    resumePosition_ = QStringLiteral("0");
-    report(playlist_.removeAt(0));
-    if (!playlist_.isEmpty()) {
-        PlayList(QStringLiteral("0"));
-        advancedTo_ = playlist_.lines().constFirst();
-    }
+    if (!skipped_.contains(fileName))
+        skipped_.append(fileName);
+    playNext(1);
 }
 
 void PlaylistController::report(const IoResult& result) {

@@ -23,9 +23,16 @@ class MediaPlayer;
 // and lastMediaFile ("Last"). The main window sets them before the first PlayList and
 // reads them at close.
 //
-// A file that cannot be played (a text file, a file deleted since) is reported once through
-// playbackFailed(), removed from the list and its file, and the next entry starts from its
-// beginning; it is not put back when looping, so a run of failures never loops.
+// A file that cannot be played now (a text file, a file deleted since, a stick not mounted
+// yet, no sound device at all) is reported once through playbackFailed() and skipped until
+// playback is started again from outside (PlayList: at start-up, or by the driver adding
+// files). It stays in the list and its file: it goes behind the other entries (the list
+// keeps its circular order) and the next entry starts from its beginning. Only tracks that
+// have played to their end leave the list; nothing else removes a line. When every entry
+// left has been skipped, playback stops; if nothing has played since it was started and
+// more than one entry failed, nothingPlayable() says so once (a single entry's failure is
+// said by its own report), and the resume position of line 0 is kept, since line 0 is then
+// the track that was current at the start again.
 class PlaylistController : public QObject {
     Q_OBJECT
 
@@ -45,7 +52,7 @@ public:
 
     // Starts line 0 of the playlist: from its beginning when `start` is "0", otherwise at
     // resumePosition() (from the beginning when that is no number). Switches Timer2 on.
-    // Does nothing when the playlist is empty.
+    // Does nothing when the playlist is empty. Entries skipped before are tried again.
     void PlayList(const QString& start);
     // The player's completion notification: the current track has played to its end.
     void MediaPlayer1Notify();
@@ -59,8 +66,17 @@ signals:
     void playbackFailed(const QString& fileName, const QString& errorText);
     // "liste.txt" could not be rewritten after a change of the list (German text).
     void listWriteFailed(const QString& message);
+    // Every entry has failed since playback was started, none has played: playback stops
+    // until it is started again. Once per start; `failures` is how many entries failed.
+    void nothingPlayable(int failures);
 
 private:
+    // Line 0 from `start`, without forgetting the entries skipped so far.
+    void startFirstLine(const QString& start);
+    // Line 0 is done with: gone after playing (`from` 0) or failed (`from` 1). Starts the
+    // first entry from `from` on that has not been skipped, after moving the entries before
+    // it to the end; stops when there is none.
+    void playNext(qsizetype from);
     void trackOpened();
     void trackFailed(const QString& fileName, const QString& errorText);
     void report(const IoResult& result);
@@ -74,6 +90,12 @@ private:
     // lastMediaFile after an advance, taken over once that track has opened: a track that
     // cannot be opened was never started.
     std::optional<QString> advancedTo_;
+    // Entries that failed since playback was last started from outside.
+    QStringList skipped_;
+    // A track has played to its end since then.
+    bool playedSinceStart_ = false;
+    // resumePosition as it was when playback was last started from outside.
+    QString positionAtStart_ = QStringLiteral("0");
 };
 
 } // namespace rovan

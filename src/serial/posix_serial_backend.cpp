@@ -88,10 +88,6 @@ bool deviceGone(int error) {
 constexpr uint32_t kModemEvents = comm::EV_CTS | comm::EV_DSR | comm::EV_RING | comm::EV_RLSD;
 // How often a wait without time-out looks at the modem lines (when they matter).
 constexpr int kModemLookMs = 1000;
-// The largest minimum read size a terminal takes (VMIN is one byte).
-constexpr uint32_t kLargestWakeMin = 255;
-// How often a wait looks at the line when the minimum read size could not be set.
-constexpr int kUnsureLookMs = 75;
 
 int pollTimeout(uint32_t timeoutMs) {
     return timeoutMs == comm::INFINITE ? -1
@@ -185,8 +181,8 @@ SerialStatus PosixSerialBackend::open(const std::string& portName) {
     FLastModem = hasLines ? modemBits(lines) : 0;
     drainWake();
     {
-        const std::lock_guard lock(FTermiosMutex);
-        FWakeMin = -1; // whatever the last user left
+        const std::lock_guard lock(FInMutex);
+        FIn.clear();
     }
     FFd = fd;
     return SerialStatus::success();
@@ -200,6 +196,10 @@ SerialStatus PosixSerialBackend::close() {
     signalWake();
     ::ioctl(fd, TIOCNXCL); // let the next open in even where the device outlives us
     FGone = false;
+    {
+        const std::lock_guard lock(FInMutex);
+        FIn.clear();
+    }
     if (::close(fd) != 0 && errno != EINTR) {
         return SerialStatus::fromErrno();
     }
@@ -278,7 +278,6 @@ SerialStatus PosixSerialBackend::setLineSettings(const LineSettings& settings) {
         settings.parity > 4 || settings.stopBits > 2) {
         return SerialStatus::error(EINVAL);
     }
-    const std::lock_guard lock(FTermiosMutex); // the worker sets the wake-up size
     termios tio{};
     if (::tcgetattr(fd, &tio) != 0) {
         return deviceFailure(errno);
@@ -338,7 +337,6 @@ SerialStatus PosixSerialBackend::setLineSettings(const LineSettings& settings) {
     if (::tcsetattr(fd, TCSANOW, &tio) != 0) {
         return deviceFailure(errno);
     }
-    FWakeMin = 0;
     return SerialStatus::success();
 }
 
@@ -381,10 +379,14 @@ SerialStatus PosixSerialBackend::read(char* buffer, uint32_t count, uint32_t& by
     if (fd < 0) {
         return SerialStatus::error(EBADF);
     }
-    if (FGone.load()) {
-        return SerialStatus::error(EIO);
+    // First what was taken from the device while waiting, which outlives the device.
+    bytesRead = takeTaken(buffer, count);
+    if (bytesRead == count) {
+        return SerialStatus::success();
     }
-    bytesRead = 0;
+    if (FGone.load()) {
+        return bytesRead > 0 ? SerialStatus::success() : SerialStatus::error(EIO);
+    }
     for (;;) {
         const ssize_t n = ::read(fd, buffer + bytesRead, count - bytesRead);
         if (n > 0) {
@@ -427,25 +429,47 @@ void PosixSerialBackend::interruptWait() {
 }
 
 bool PosixSerialBackend::wakesAtQueueSize(uint32_t bytes) const {
-    return bytes >= 1 && bytes <= kLargestWakeMin;
+    // The bytes are counted here as they are taken from the device, whatever their number.
+    return bytes >= 1;
 }
 
-bool PosixSerialBackend::setWakeMin(int fd, int bytes) {
-    const std::lock_guard lock(FTermiosMutex);
-    if (FWakeMin == bytes) {
-        return true;
-    }
-    termios tio{};
-    if (::tcgetattr(fd, &tio) != 0) {
+uint32_t PosixSerialBackend::takeTaken(char* buffer, uint32_t count) {
+    const std::lock_guard lock(FInMutex);
+    const auto n = static_cast<uint32_t>(std::min<std::size_t>(count, FIn.size()));
+    std::copy_n(FIn.begin(), n, buffer);
+    FIn.erase(0, n);
+    return n;
+}
+
+bool PosixSerialBackend::takeFromDevice(int fd) {
+    // One read of what is there: a line that never pauses must not keep the wait taking.
+    std::array<char, 4096> chunk{};
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+        if (n > 0) {
+            const std::lock_guard lock(FInMutex);
+            FIn.append(chunk.data(), static_cast<std::size_t>(n));
+            return true;
+        }
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
+            return true; // all taken (a hang-up shows in the poll)
+        }
+        deviceFailure(errno);
         return false;
     }
-    tio.c_cc[VMIN] = static_cast<cc_t>(bytes);
-    tio.c_cc[VTIME] = 0;
-    if (::tcsetattr(fd, TCSANOW, &tio) != 0) {
-        FWakeMin = -1;
+}
+
+bool PosixSerialBackend::queuedBytes(int fd, uint32_t& queued, SerialStatus& failure) {
+    int inDevice = 0;
+    if (::ioctl(fd, FIONREAD, &inDevice) != 0) {
+        failure = deviceFailure(errno);
         return false;
     }
-    FWakeMin = bytes;
+    const std::lock_guard lock(FInMutex);
+    queued = static_cast<uint32_t>(FIn.size()) + static_cast<uint32_t>(inDevice);
     return true;
 }
 
@@ -469,71 +493,87 @@ WaitResult PosixSerialBackend::waitPending(bool /*readPending*/, bool eventPendi
         failure = SerialStatus::error(EIO);
         return WaitResult::Failed;
     }
-    int queued = 0;
-    if (::ioctl(fd, FIONREAD, &queued) != 0) {
-        failure = deviceFailure(errno);
+    uint32_t queued = 0;
+    if (!queuedBytes(fd, queued, failure)) {
         return WaitResult::Failed;
     }
     if (endless && queued != 0) {
         return WaitResult::Timeout; // bytes the caller has not seen yet
     }
-    if (wakeAtBytes != 0 && static_cast<uint32_t>(queued) >= wakeAtBytes) {
+    if (wakeAtBytes != 0 && queued >= wakeAtBytes) {
         return WaitResult::Timeout; // the size was reached since the caller looked
     }
-    // Bytes already waiting keep the device readable; watching it would only return at
-    // once, again and again. Then only the wake-up and the time-out end the wait, unless
-    // the caller wants to know when the queue reaches a size: the terminal's minimum read
-    // size (VMIN) makes a poll report input only from that many bytes on. An empty queue
-    // is watched for its first byte.
-    const bool wantSize = queued != 0 && !endless && wakeAtBytes > static_cast<uint32_t>(queued) &&
-                          wakesAtQueueSize(wakeAtBytes);
-    const bool sizeSet =
-        (queued != 0 && !wantSize) || setWakeMin(fd, wantSize ? static_cast<int>(wakeAtBytes) : 0);
-    // Without the size set, bytes already waiting would end the poll at once, again and
-    // again: then they are not watched.
-    const bool watchInput = queued == 0 || (wantSize && sizeSet);
+    // The device is watched all the time. While bytes wait, every byte is taken from it as
+    // it comes, so that bytes waiting to be read are no longer the device's: a device that
+    // goes away (a USB receiver unplugged, the far end of a pseudo-terminal closed) takes
+    // the bytes it still holds with it. The wait goes on until its time-out, a first byte
+    // into an empty queue (left in the device: the caller looks at it at once), or the
+    // queue reaching `wakeAtBytes`.
     int waitMs = pollTimeout(timeoutMs);
     if (FHasModemLines.load() && (FEventMask.load() & kModemEvents) != 0 &&
         (endless || waitMs > kModemLookMs)) {
         waitMs = kModemLookMs;
     }
-    if (!sizeSet && (endless || waitMs > kUnsureLookMs)) {
-        // The minimum read size could not be set: a poll may miss the moment, so look again
-        // soon instead of sleeping through arriving bytes.
-        waitMs = kUnsureLookMs;
-    }
-    std::array<pollfd, 2> fds{{{FWakeFd.load(), POLLIN, 0}, {fd, POLLIN, 0}}};
-    const int ready = ::poll(fds.data(), watchInput ? 2 : 1, waitMs);
-    if (ready < 0) {
-        if (errno == EINTR) {
-            return WaitResult::Timeout;
+    const uint32_t began = tickMs();
+    for (;;) {
+        int leftMs = -1;
+        if (waitMs >= 0) {
+            const uint32_t spent = tickMs() - began;
+            leftMs = spent >= static_cast<uint32_t>(waitMs) ? 0 : waitMs - static_cast<int>(spent);
         }
-        failure = SerialStatus::fromErrno();
-        return WaitResult::Failed;
+        std::array<pollfd, 2> fds{{{FWakeFd.load(), POLLIN, 0}, {fd, POLLIN, 0}}};
+        const int ready = ::poll(fds.data(), fds.size(), leftMs);
+        if (ready < 0) {
+            if (errno == EINTR) {
+                return WaitResult::Timeout;
+            }
+            failure = SerialStatus::fromErrno();
+            return WaitResult::Failed;
+        }
+        if ((fds[0].revents & POLLIN) != 0) {
+            drainWake();
+            eventMask = 0;
+            return WaitResult::EventDone;
+        }
+        if ((fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+            takeFromDevice(fd); // whatever it still hands out
+            FGone = true;
+            failure = SerialStatus::error(EIO);
+            return WaitResult::Failed;
+        }
+        if (ready == 0) {
+            break; // the time is up
+        }
+        if ((fds[1].revents & POLLIN) != 0) {
+            // The first bytes into an empty queue end the wait as they are: the caller looks
+            // at them at once.
+            uint32_t now = 0;
+            if (queued != 0) {
+                if (!takeFromDevice(fd)) {
+                    failure = SerialStatus::error(EIO);
+                    return WaitResult::Failed;
+                }
+                if (!queuedBytes(fd, now, failure)) {
+                    return WaitResult::Failed;
+                }
+            }
+            if (queued == 0 || (wakeAtBytes != 0 && now >= wakeAtBytes)) {
+                const uint32_t events = eventsSinceLastWait(queued) | comm::EV_RXCHAR;
+                eventMask = events & FEventMask.load();
+                return eventMask != 0 ? WaitResult::EventDone : WaitResult::Timeout;
+            }
+        }
     }
-    if ((fds[0].revents & POLLIN) != 0) {
-        drainWake();
-        eventMask = 0;
-        return WaitResult::EventDone;
-    }
-    if (watchInput && (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-        FGone = true;
-        failure = SerialStatus::error(EIO);
-        return WaitResult::Failed;
-    }
-    uint32_t events = eventsSinceLastWait(static_cast<uint32_t>(queued));
-    if (watchInput && (fds[1].revents & POLLIN) != 0) {
-        events |= comm::EV_RXCHAR;
-    }
-    eventMask = events & FEventMask.load();
+    eventMask = eventsSinceLastWait(queued) & FEventMask.load();
     return eventMask != 0 ? WaitResult::EventDone : WaitResult::Timeout;
 }
 
 uint32_t PosixSerialBackend::eventsSinceLastWait(uint32_t queuedBefore) {
     const int fd = FFd.load();
     uint32_t events = 0;
-    int queued = 0;
-    if (::ioctl(fd, FIONREAD, &queued) == 0 && static_cast<uint32_t>(queued) > queuedBefore) {
+    uint32_t queued = 0;
+    SerialStatus ignored;
+    if (queuedBytes(fd, queued, ignored) && queued > queuedBefore) {
         events |= comm::EV_RXCHAR;
     }
     int lines = 0;
@@ -565,14 +605,19 @@ SerialStatus PosixSerialBackend::clearError(uint32_t& errors, ComStat& stat) {
     errors = 0;
     stat = ComStat{};
     if (FGone.load()) {
+        // The bytes taken before the device went are still there to be read.
+        const std::lock_guard lock(FInMutex);
+        stat.inQueue = static_cast<uint32_t>(FIn.size());
         return SerialStatus::success();
     }
-    int in = 0;
     int out = 0;
-    if (::ioctl(fd, FIONREAD, &in) != 0 || ::ioctl(fd, TIOCOUTQ, &out) != 0) {
+    SerialStatus failure;
+    if (!queuedBytes(fd, stat.inQueue, failure)) {
+        return failure;
+    }
+    if (::ioctl(fd, TIOCOUTQ, &out) != 0) {
         return deviceFailure(errno);
     }
-    stat.inQueue = static_cast<uint32_t>(in);
     stat.outQueue = static_cast<uint32_t>(out);
 
     // UART drivers count line errors; an increase since the last call is a new error.
@@ -677,6 +722,10 @@ SerialStatus PosixSerialBackend::purge(uint32_t flags) {
     }
     const bool rx = (flags & comm::PURGE_RXCLEAR) != 0;
     const bool tx = (flags & comm::PURGE_TXCLEAR) != 0;
+    if (rx) {
+        const std::lock_guard lock(FInMutex);
+        FIn.clear();
+    }
     if (!rx && !tx) {
         return SerialStatus::success();
     }

@@ -20,18 +20,21 @@ std::string posixDevicePath(const std::string& portName);
 // never wait. A wait polls the device together with a wake-up descriptor, so that
 // changing the event mask, purging or closing ends it at once.
 //
-// A wait without time-out sleeps until a byte arrives in the empty receive queue (the
-// device is watched whatever the event mask) or the wake-up descriptor fires. A wait for
-// waiting bytes to reach a size sets the terminal's minimum read size to it, so the poll
-// reports input only then. Modem line
+// A wait watches the device whatever the event mask and takes every byte from it as it
+// comes into a receive queue of its own, which reads empty first: bytes not read yet are
+// then no longer lost when the device goes away (the kernel drops what a hung-up terminal
+// still holds). A wait without time-out sleeps until a byte arrives in the empty receive
+// queue or the wake-up descriptor fires; a wait for waiting bytes to reach a size ends when
+// the queue reaches it. Modem line
 // changes announce themselves to no descriptor: when the device has modem lines and the
 // mask asks for their events, such a wait looks at the lines once a second.
 //
 // Pseudo-terminals and some adapters have no modem lines: there the lines read as all off
 // and driving them succeeds without effect. Once the device has gone (unplugged, or the
-// far end of a pseudo-terminal closed), the status calls give an empty line and each wait
-// sleeps its time-out (a wait without time-out none) and then fails with EIO, so the
-// worker reports the loss once per pass and never spins.
+// far end of a pseudo-terminal closed), the status calls give an empty line (and the bytes
+// taken before, which reads still hand out) and each wait sleeps its time-out (a wait
+// without time-out none) and then fails with EIO, so the worker reports the loss once per
+// pass and never spins.
 class PosixSerialBackend final : public SerialBackend {
 public:
     PosixSerialBackend() = default;
@@ -76,9 +79,13 @@ private:
     // The line events since the last wait that polling cannot see: modem line changes and
     // bytes that arrived while the device was not watched.
     uint32_t eventsSinceLastWait(uint32_t queuedBefore);
-    // Sets the terminal's minimum read size, which decides from how many waiting bytes on a
-    // poll reports input; false when the device refused.
-    bool setWakeMin(int fd, int bytes);
+    // Moves what the device holds (one read's worth) into FIn; false (the device marked gone
+    // where the error says so) when it cannot be read.
+    bool takeFromDevice(int fd);
+    // Up to `count` bytes of FIn into `buffer`, removed from it; how many.
+    uint32_t takeTaken(char* buffer, uint32_t count);
+    // Bytes waiting: those taken and those the device still holds.
+    bool queuedBytes(int fd, uint32_t& queued, SerialStatus& failure);
 
     std::atomic<int> FFd{-1};
     std::atomic<int> FWakeFd{-1};
@@ -95,9 +102,10 @@ private:
     // Modem lines at the end of the last wait (worker only).
     uint32_t FLastModem = 0;
     CommTimeouts FTimeouts;
-    // Guards the terminal settings, which the main thread and the worker both change.
-    std::mutex FTermiosMutex;
-    int FWakeMin = -1; // minimum read size set on the device; -1: not known
+    // Bytes taken from the device by a wait and not read yet (the worker reads, the main
+    // thread purges and closes).
+    std::mutex FInMutex;
+    std::string FIn;
 };
 
 // The back end of this platform.

@@ -159,6 +159,25 @@ void TWorkThread::TryRead() {
     }
 }
 
+void TWorkThread::handOverWaiting() {
+    const uint32_t waiting = comStat.inQueue;
+    if (waiting == 0 || readPending || !FPort.FActive.load()) {
+        return;
+    }
+    readBuffer.assign(waiting, 0);
+    bytesRead = 0;
+    const SerialStatus result = FBackend.read(readBuffer.data(), waiting, bytesRead);
+    if (result.pending()) {
+        readPending = true; // delivered by FinishRead
+        return;
+    }
+    if (result.ok() && bytesRead > 0) {
+        MakeCluster(bytesRead);
+        referenceTick = FBackend.tickMs();
+    }
+    readBuffer = {};
+}
+
 void TWorkThread::MakeCluster(uint32_t count) {
     if (FPort.FDestroying.load()) {
         return;
@@ -237,20 +256,25 @@ void TWorkThread::waitForPending() {
         break;
     case WaitResult::Timeout:
         break;
-    case WaitResult::Failed:
+    case WaitResult::Failed: {
+        uint32_t place = 9913;
         if (both) {
-            report(9911, failure, "Error getting Overlappedresult");
+            place = 9911;
             readPending = false;
             waitPending = false;
         } else if (readPending) {
-            report(9912, failure, "Error getting Overlappedresult");
+            place = 9912;
             readPending = false;
         } else {
-            report(9913, failure, "Error getting Overlappedresult");
             waitPending = false;
         }
         readBuffer = {};
+        // The failure may be the device going away, and its owner closes the port on the
+        // report: what the line brought before goes to the port's thread first.
+        handOverWaiting();
+        report(place, failure, "Error getting Overlappedresult");
         break;
+    }
     }
 }
 

@@ -36,6 +36,8 @@ private:
     void PollLineStatus();
     void TryRead();
     void MakeCluster(uint32_t bytesRead);
+    // Reads and delivers every byte waiting now, due or not (before a failure is reported).
+    void handOverWaiting();
     void FinishRead();
     // False when the wait could not be started.
     bool StartWaitCommEvent();

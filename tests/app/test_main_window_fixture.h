@@ -128,8 +128,7 @@ protected:
         setup.portOverride = portOverride;
         setup.baudOverride = baudOverride;
         setup.recordOverride = recordOverride;
-        setup.media.audioOutput = QStringLiteral("null");
-        setup.media.videoOutput = QStringLiteral("null");
+        setup.media = media;
         auto backend = std::make_unique<FakeSerialBackend>();
         fake = backend.get();
         setup.serialBackend = std::move(backend);
@@ -189,6 +188,13 @@ protected:
     bool recordOverride = false; // --record
     int beeps = 0;
     int saveIntervalMs = 60000; // settings writes while driving
+    // The player: mpv without sound card or window.
+    MediaPlayerOptions media = [] {
+        MediaPlayerOptions options;
+        options.audioOutput = QStringLiteral("null");
+        options.videoOutput = QStringLiteral("null");
+        return options;
+    }();
     std::unique_ptr<ProgramWindows> windows;
 };
 

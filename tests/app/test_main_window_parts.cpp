@@ -42,19 +42,71 @@ TEST(SerialDevices, ListsTheStableLinksFirstThenUsbAndAcmDevicesButNotTheBuiltIn
     EXPECT_TRUE(presentSerialDevices(empty.path()).isEmpty()) << "no by-id folder, no devices";
 }
 
-TEST(BoxText, LongLinesAndManyLinesAreShortened) {
+// Words of `text` (split at spaces) that hold no path separator and fit on a line.
+QStringList plainWords(const QString& text) {
+    QStringList words;
+    for (const QString& word : QString(text)
+                                   .replace(QLatin1Char('\n'), QLatin1Char(' '))
+                                   .split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!word.contains(QLatin1Char('/')) && word.size() <= kMaxBoxLineLength)
+            words.append(word);
+    }
+    return words;
+}
+
+// Messages as the program words them, with long folder names: wrapped at spaces and path
+// separators, every word whole and the reason kept.
+TEST(BoxText, LongLinesAreWrappedBetweenWordsAndKeepTheirReason) {
+    const QString deep = QStringLiteral("/home/fahrer/") + QString(60, QLatin1Char('m')) +
+                         QStringLiteral("/Quendel/rovan");
+    const QString rows[] = {
+        QStringLiteral("Die Datei %1/liste.txt kann nicht gelesen werden: Keine Berechtigung")
+            .arg(deep),
+        QStringLiteral("Im Datenordner %1 können keine Dateien gelesen oder geschrieben werden. "
+                       "Orte und Wiedergabeliste werden nicht gespeichert.")
+            .arg(deep),
+        QStringLiteral("Die Datei %1/Musik mit einem sehr langen Namen, wie ihn CD-Programme "
+                       "vergeben/01 - Titel.mp3 kann nicht abgespielt werden:\n"
+                       "audio output initialization failed")
+            .arg(deep),
+    };
+    for (const QString& text : rows) {
+        SCOPED_TRACE(text.toStdString());
+        const QString box = boxText(text);
+        const QStringList lines = box.split(QLatin1Char('\n'));
+        EXPECT_GT(lines.size(), text.count(QLatin1Char('\n')) + 1) << "wrapped";
+        EXPECT_LE(lines.size(), kMaxBoxLines);
+        for (const QString& line : lines)
+            EXPECT_LE(line.size(), kMaxBoxLineLength) << line.toStdString();
+        EXPECT_FALSE(box.contains(QStringLiteral("…"))) << "nothing left out";
+        // Nothing but the spaces at the breaks is lost.
+        EXPECT_EQ(QString(box).remove(QLatin1Char('\n')).remove(QLatin1Char(' ')),
+                  QString(text).remove(QLatin1Char('\n')).remove(QLatin1Char(' ')));
+        QStringList boxWords;
+        for (const QString& line : lines)
+            boxWords += line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (const QString& word : plainWords(text))
+            EXPECT_TRUE(boxWords.contains(word)) << "cut: " << word.toStdString();
+    }
+}
+
+TEST(BoxText, TooLongTextsLoseTheirMiddleOrTheirEndButNotTheReason) {
+    // A path of thousands of characters: its middle gives way, the file's name and the
+    // reason stay.
     const QString path =
         QStringLiteral("/musik/") + QString(2000, QLatin1Char('x')) + QStringLiteral("/Titel.mp3");
     const QString shortened = boxText(QStringLiteral("Die Datei %1 kann nicht abgespielt "
                                                      "werden:\nNo such file")
                                           .arg(path));
     const QStringList lines = shortened.split(QLatin1Char('\n'));
-    ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[0].size(), kMaxBoxLineLength);
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Die Datei /musik/xx")));
-    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("xx/Titel.mp3 kann nicht abgespielt werden:")));
-    EXPECT_TRUE(lines[0].contains(QStringLiteral("…")));
-    EXPECT_EQ(lines[1], QStringLiteral("No such file"));
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_LE(lines.size(), kMaxBoxLines);
+    EXPECT_EQ(lines[0], QStringLiteral("Die Datei /musik/"));
+    EXPECT_EQ(lines.count(QStringLiteral("…")), 1);
+    EXPECT_EQ(lines[lines.size() - 2], QStringLiteral("/Titel.mp3 kann nicht abgespielt werden:"));
+    EXPECT_EQ(lines[lines.size() - 1], QStringLiteral("No such file"));
+    for (const QString& line : lines)
+        EXPECT_LE(line.size(), kMaxBoxLineLength);
 
     const QString text = QStringLiteral("kurz\n\nauch kurz");
     EXPECT_EQ(boxText(text), text);
@@ -67,6 +119,16 @@ TEST(BoxText, LongLinesAndManyLinesAreShortened) {
     ASSERT_EQ(kept.size(), kMaxBoxLines);
     EXPECT_EQ(kept.first(), QStringLiteral("0"));
     EXPECT_EQ(kept.last(), QStringLiteral("…"));
+}
+
+TEST(BoxText, StandardErrorGetsTheWholeTextOneLineAParagraph) {
+    const QString huge = QString(5000, QLatin1Char('x'));
+    EXPECT_EQ(logText(QStringLiteral("Die Datei /a/%1.mp3 kann nicht abgespielt werden:\nNo such "
+                                     "file\n\nZweites Problem.")
+                          .arg(huge)),
+              QStringLiteral("rovan: Die Datei /a/%1.mp3 kann nicht abgespielt werden: No such "
+                             "file\nrovan: Zweites Problem.\n")
+                  .arg(huge));
 }
 
 TEST(DemoRecording, IsFoundNextToTheProgramThenInAnInstalledTreeThenInTheSourceTree) {

@@ -11,6 +11,7 @@
 #include "app/touch_menu.h"
 #include "display/tempo_dialog.h"
 #include "display/tfm_test.h"
+#include "places/line_list.h"
 #include "places/list_text.h"
 #include "places/media_dialog.h"
 #include "places/position_dialog.h"
@@ -21,6 +22,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -29,10 +31,13 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -430,6 +435,95 @@ TEST_F(MainWindowTools, ATrackThatCannotBePlayedIsShownOnceUntilATrackOpens) {
     playlist.PlayList(QStringLiteral("0"));
     EXPECT_TRUE(waitUntil([] { return !errorBoxes().isEmpty(); })) << "a new run";
     EXPECT_EQ(takeErrorBoxes(), 1);
+}
+
+// What the program writes to standard error while it lives (the file descriptor itself, as
+// the user's terminal or journal gets it).
+class StderrCapture {
+public:
+    StderrCapture() {
+        if (!file_.open())
+            return;
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        ::dup2(file_.handle(), STDERR_FILENO);
+    }
+    ~StderrCapture() { restore(); }
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+
+    QStringList lines() {
+        restore();
+        file_.seek(0);
+        return QString::fromLocal8Bit(file_.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private:
+    void restore() {
+        if (saved_ < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        saved_ = -1;
+    }
+
+    QTemporaryFile file_;
+    int saved_ = -1;
+};
+
+// No sound device: each track is said once (box and standard error), then that nothing in
+// the list can be played; the list and "liste.txt" keep every entry.
+TEST_F(MainWindowTools, WithoutSoundEveryTrackIsSaidOnceThenThatNothingPlaysAndTheListStays) {
+    media.audioOutput = QStringLiteral("pcm");
+    media.mpvOptions = {
+        {QStringLiteral("ao-pcm-file"), dir.filePath(QStringLiteral("no/such/folder/sound.wav"))}};
+    start();
+    const QStringList files = {dir.filePath(QStringLiteral("a.wav")),
+                               dir.filePath(QStringLiteral("b.wav"))};
+    for (const QString& file : files)
+        test::writeWav(file, 300);
+    ASSERT_TRUE(form().mmPlay().setLines(files).ok);
+    const QString summary =
+        QStringLiteral("Keine Datei der Wiedergabeliste kann abgespielt werden.");
+
+    StderrCapture said;
+    QStringList shown;
+    form().playlist().PlayList(QStringLiteral("0"));
+    ASSERT_TRUE(waitUntil([&] {
+        for (QMessageBox* box : errorBoxes()) {
+            shown.append(box->text());
+            box->close();
+        }
+        return shown.contains(summary);
+    }));
+    processEventsFor(1000); // time enough for another round to begin
+    for (QMessageBox* box : errorBoxes())
+        shown.append(box->text());
+    takeErrorBoxes();
+
+    ASSERT_EQ(shown.size(), 3) << shown.join(QStringLiteral(" | ")).toStdString();
+    for (const QString& file : files) {
+        EXPECT_EQ(shown.filter(QFileInfo(file).fileName()).size(), 1)
+            << shown.join(QStringLiteral(" | ")).toStdString();
+    }
+    QStringList playback;
+    for (const QString& line : said.lines()) {
+        if (line.contains(QStringLiteral("abgespielt")))
+            playback.append(line);
+    }
+    ASSERT_EQ(playback.size(), 3) << playback.join(QLatin1Char('\n')).toStdString();
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        EXPECT_TRUE(playback[i].startsWith(QStringLiteral("rovan: Die Datei %1 kann nicht "
+                                                          "abgespielt werden: ")
+                                               .arg(files[i])))
+            << playback[i].toStdString();
+    }
+    EXPECT_EQ(playback[2], QStringLiteral("rovan: ") + summary);
+    EXPECT_EQ(form().mmPlay().lines(), files);
+    LineList onDisk(form().mmPlay().filePath());
+    ASSERT_TRUE(onDisk.load().ok);
+    EXPECT_EQ(onDisk.lines(), files);
 }
 
 // The real program, standing on a stored place: the current-position dialog is up and

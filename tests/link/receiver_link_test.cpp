@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cerrno>
@@ -137,6 +138,40 @@ TEST(ReceiverLinkOnPty, UnpluggedAndPluggedInAgainTheFixesComeBack) {
     EXPECT_TRUE(link.isOpen());
     EXPECT_TRUE(contains(decoder.states, unplugged, LinkState::Unopenable));
     EXPECT_EQ(decoder.states.back(), LinkState::Fix);
+    link.setActive(false);
+}
+
+// A USB receiver unplugged half a second after the start of its second: what it sent of
+// that second (a whole GGA and a part of the RMC, not yet due as a block) is recorded and
+// decoded before the link reports the loss.
+TEST(ReceiverLinkOnPty, TheBytesOfTheLastMomentBeforeAnUnplugAreRecordedAndDecoded) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    PtyPair line;
+    ASSERT_TRUE(line.open().ok());
+    ReceiverLink link;
+    Decoder decoder(link);
+    std::size_t taken = 0;
+    QObject::connect(&link, &ReceiverLink::blockReady, [&] { ++taken; });
+    link.setPortName(QString::fromStdString(line.slavePath()));
+    link.setRecording(true, dir.path());
+    link.setActive(true);
+    ASSERT_TRUE(link.isOpen());
+    ASSERT_EQ(::write(line.master(), kFixSecond.data(), kFixSecond.size()),
+              static_cast<ssize_t>(kFixSecond.size()));
+    ASSERT_TRUE(runUntil([&] { return link.health().state() == LinkState::Fix; }, 15000));
+
+    const std::string last = kFixSecond.substr(0, 110); // 110 bytes: due after 503 ms
+    ASSERT_EQ(::write(line.master(), last.data(), last.size()), static_cast<ssize_t>(last.size()));
+    runUntil([] { return false; }, 100);
+    const std::size_t takenBefore = taken;
+    line.closeMaster();
+    ASSERT_TRUE(runUntil([&] { return link.health().state() == LinkState::Unopenable; }, 15000));
+    EXPECT_GT(taken, takenBefore) << "a block after the unplug";
+
+    QFile recording(link.recordingFile());
+    ASSERT_TRUE(recording.open(QIODevice::ReadOnly)) << recording.fileName().toStdString();
+    EXPECT_EQ(recording.readAll().toStdString(), kFixSecond + last);
     link.setActive(false);
 }
 

@@ -1,6 +1,7 @@
 #include "places/line_list.h"
 #include "places/media_player.h"
 #include "places/playlist_controller.h"
+#include "places/playlist_editor.h"
 #include "qt_printers.h"
 #include "test_media_fixture.h"
 
@@ -15,6 +16,7 @@
 using rovan::LineList;
 using rovan::MediaMode;
 using rovan::MediaPlayer;
+using rovan::MediaPlayerOptions;
 using rovan::PlaylistController;
 using rovan::test::kPatience;
 using rovan::test::silentOutput;
@@ -47,7 +49,8 @@ struct Change {
 // What the program holds between a start and a close: the playlist loaded from its file,
 // the player and the playlist logic, with recorders on them.
 struct Session {
-    explicit Session(const QString& listFile) : list(listFile) {
+    explicit Session(const QString& listFile, MediaPlayerOptions options = silentOutput())
+        : list(listFile), player(std::move(options)) {
         loaded = list.load().ok;
         list.setChangeHandler([this] {
             changes.append({list.lines(), readFile(list.filePath())});
@@ -63,14 +66,25 @@ struct Session {
 
     LineList list;
     bool loaded = false;
-    MediaPlayer player{silentOutput()};
+    MediaPlayer player;
     PlaylistController controller{list, player};
     QList<Change> changes;
     QSignalSpy opened{&player, &MediaPlayer::opened};
     QSignalSpy ended{&player, &MediaPlayer::trackEnded};
     QSignalSpy failed{&controller, &PlaylistController::playbackFailed};
     QSignalSpy writeFailed{&controller, &PlaylistController::listWriteFailed};
+    QSignalSpy nothingPlayable{&controller, &PlaylistController::nothingPlayable};
 };
+
+// A real mpv core whose sound output cannot start, as on a car PC without a sound device or
+// before its sound server runs: every track fails, whatever it holds.
+MediaPlayerOptions noSoundDevice(const QString& folder) {
+    MediaPlayerOptions options = silentOutput();
+    options.audioOutput = QStringLiteral("pcm");
+    options.mpvOptions = {
+        {QStringLiteral("ao-pcm-file"), folder + QStringLiteral("/no/such/folder/sound.wav")}};
+    return options;
+}
 
 class Playlist : public ::testing::Test {
 protected:
@@ -83,14 +97,14 @@ protected:
     }
 
     // Program start with this "liste.txt".
-    Session& start(const QStringList& lines) {
+    Session& start(const QStringList& lines, MediaPlayerOptions options = silentOutput()) {
         writeBytes(listFile, listFileText(lines));
-        return restart();
+        return restart(std::move(options));
     }
     // Program close and start again on the same files.
-    Session& restart() {
+    Session& restart(MediaPlayerOptions options = silentOutput()) {
         session.reset();
-        session = std::make_unique<Session>(listFile);
+        session = std::make_unique<Session>(listFile, std::move(options));
         return *session;
     }
 
@@ -262,9 +276,9 @@ TEST_F(Playlist, PauseAndClearDoNotAdvance) {
     }
 }
 
-// A text file or a file deleted since: reported once, removed from the list and its file,
-// and the next entry plays from its beginning.
-TEST_F(Playlist, AnUnplayableFirstEntryIsReportedOnceRemovedAndTheNextOnePlays) {
+// A text file or a file deleted since: reported once and skipped; the next entry plays from
+// its beginning, and the entry stays in the list and its file (behind the others).
+TEST_F(Playlist, AnUnplayableFirstEntryIsReportedOnceKeptAndTheNextOnePlays) {
     const QString good = wav("good.wav", 300);
     const QString text = dir.filePath(QStringLiteral("text.wav"));
     writeBytes(text, "Kein Klang, nur Text.\r\n");
@@ -281,13 +295,14 @@ TEST_F(Playlist, AnUnplayableFirstEntryIsReportedOnceRemovedAndTheNextOnePlays) 
         EXPECT_FALSE(s.failed.at(0).at(1).toString().isEmpty());
         EXPECT_EQ(s.played(), QStringList({good}));
         EXPECT_EQ(s.ended.count(), 1);
-        EXPECT_TRUE(s.list.isEmpty());
-        EXPECT_EQ(readFile(listFile), listFileText({}));
+        EXPECT_EQ(s.list.lines(), QStringList({bad}));
+        EXPECT_EQ(readFile(listFile), listFileText({bad}));
         EXPECT_EQ(s.controller.lastMediaFile(), good);
+        EXPECT_EQ(s.nothingPlayable.count(), 0) << "a track has played";
     }
 }
 
-TEST_F(Playlist, AnAdvanceOntoAnUnplayableEntryRemovesIt) {
+TEST_F(Playlist, AnAdvanceOntoAnUnplayableEntryKeepsIt) {
     const QString good = wav("good.wav", 300);
     const QString bad = dir.filePath(QStringLiteral("missing.wav"));
     Session& s = start({good, bad});
@@ -307,14 +322,15 @@ TEST_F(Playlist, AnAdvanceOntoAnUnplayableEntryRemovesIt) {
     EXPECT_EQ(s.ended.count(), 1);
     ASSERT_EQ(s.failed.count(), 1);
     EXPECT_EQ(s.failed.at(0).at(0).toString(), bad);
-    EXPECT_TRUE(s.list.isEmpty());
-    EXPECT_EQ(readFile(listFile), listFileText({}));
+    EXPECT_EQ(s.list.lines(), QStringList({bad}));
+    EXPECT_EQ(readFile(listFile), listFileText({bad}));
     EXPECT_EQ(s.controller.lastMediaFile(), QStringLiteral("/from/the/settings.mp3"))
         << "a track that did not open was not started";
+    EXPECT_EQ(s.nothingPlayable.count(), 0);
 }
 
-// With "Endlos" on, entries that cannot be played are not put back: the run ends with the
-// list, instead of failing round and round.
+// With "Endlos" on, entries that cannot be played are not tried again: the good one loops,
+// they wait behind it in the list and the file, instead of failing round and round.
 TEST_F(Playlist, ARunOfUnplayableEntriesNeverLoops) {
     const QString good = wav("good.wav", 300);
     QStringList bad;
@@ -330,7 +346,52 @@ TEST_F(Playlist, ARunOfUnplayableEntriesNeverLoops) {
 
     EXPECT_EQ(s.failed.count(), 3);
     EXPECT_EQ(s.played(), QStringList({good, good}));
-    EXPECT_EQ(s.list.lines(), QStringList({good}));
+    EXPECT_EQ(s.list.lines(), QStringList({good}) + bad);
+    EXPECT_EQ(readFile(listFile), listFileText(QStringList({good}) + bad));
+    EXPECT_EQ(s.nothingPlayable.count(), 0);
+}
+
+// No sound device: every track fails. Each is said once, the round stops after one pass and
+// says so once, and the list and its file are as they were, resume position included.
+// "Öffnen" on a folder then tries all of them again, and empties nothing either.
+TEST_F(Playlist, WithoutASoundDeviceNothingLeavesTheListAndOneRoundIsTried) {
+    const QStringList files = {wav("a.wav", 300), wav("b.wav", 300), wav("c.wav", 300)};
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QStringList added = {folder.filePath(QStringLiteral("d.wav")),
+                               folder.filePath(QStringLiteral("e.wav"))};
+    for (const QString& path : added)
+        writeWav(path, 300);
+    for (const bool loop : {false, true}) {
+        SCOPED_TRACE(loop ? "Endlos" : "once");
+        Session& s = start(files, noSoundDevice(dir.path()));
+        s.controller.setLoopPlaylist(loop);
+        s.controller.setResumePosition(QStringLiteral("1200"));
+        s.controller.PlayList(s.controller.resumePosition());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s.nothingPlayable.count() > 0; }, kPatience));
+        QTest::qWait(1000); // time enough for another round to begin
+
+        ASSERT_EQ(s.failed.count(), 3);
+        for (qsizetype i = 0; i < files.size(); ++i)
+            EXPECT_EQ(s.failed.at(i).at(0).toString(), files[i]);
+        EXPECT_EQ(s.nothingPlayable.count(), 1);
+        EXPECT_EQ(s.nothingPlayable.at(0).at(0).toInt(), 3);
+        EXPECT_EQ(s.ended.count(), 0);
+        EXPECT_EQ(s.list.lines(), files);
+        EXPECT_EQ(readFile(listFile), listFileText(files));
+        EXPECT_EQ(s.controller.resumePosition(), QStringLiteral("1200"))
+            << "line 0 resumes where it stopped once there is sound";
+
+        // "Öffnen" on a folder: added, and every entry tried once more.
+        rovan::PlaylistEditor editor(s.list, s.player, s.controller);
+        EXPECT_TRUE(editor.addFolder(added).ok);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s.nothingPlayable.count() > 1; }, kPatience));
+        QTest::qWait(500);
+        EXPECT_EQ(s.failed.count(), 3 + 5);
+        EXPECT_EQ(s.nothingPlayable.count(), 2);
+        EXPECT_EQ(s.list.lines(), files + added);
+        EXPECT_EQ(readFile(listFile), listFileText(files + added));
+    }
 }
 
 TEST_F(Playlist, AListFileThatCannotBeWrittenIsReported) {

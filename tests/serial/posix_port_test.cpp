@@ -214,6 +214,51 @@ TEST_F(PtyPortTest, ALineThatGoesAwayIsReportedWithoutFloodingAndCanBeReopened) 
     EXPECT_EQ(received.substr(150), std::string(150, 'b'));
 }
 
+// A receiver unplugged while bytes wait that are not due yet: the device takes what it
+// still holds with it, so they must have left it already; they are delivered before the loss
+// is reported (on which the owner closes the port), not lost.
+TEST_F(PtyPortTest, BytesNotYetDueWhenTheLineGoesAwayAreDeliveredBeforeTheLossIsReported) {
+    const std::string sentence = readRecording("bu353s4.nmea").substr(0, 130);
+    const struct {
+        const char* legend;
+        uint16_t extraDelayMs;
+        int sentMsBefore;
+    } cases[] = {
+        {"the main window's values: due 549 ms after they came", 250, 100},
+        {"due in a minute", 60000, 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.legend);
+        pty.close(); // a new receiver each time
+        ASSERT_TRUE(pty.open().ok());
+        reports.clear();
+        received.clear();
+        blocks = 0;
+        port->setRTOExtraDelayTime(c.extraDelayMs);
+        port->setCommPort(QString::fromStdString(pty.slavePath()));
+        port->setActive(true);
+        ASSERT_TRUE(port->Active());
+        std::size_t receivedAtReport = std::string::npos;
+        const QMetaObject::Connection watch =
+            QObject::connect(port.get(), &TSerialPort::OnProcessError,
+                             [&](QObject*, quint32 place, quint32, const QString&) {
+                                 if (place >= 9000 && receivedAtReport == std::string::npos)
+                                     receivedAtReport = received.size();
+                             });
+        processEventsFor(100);
+        send(pty.master(), sentence);
+        processEventsFor(c.sentMsBefore);
+        ASSERT_EQ(blocks, 0) << "not due yet";
+
+        pty.closeMaster(); // unplugged
+        ASSERT_TRUE(waitUntil([&] { return !workerReports().empty(); }));
+        EXPECT_EQ(received, sentence);
+        EXPECT_EQ(receivedAtReport, sentence.size()) << "delivered before the loss was reported";
+        QObject::disconnect(watch);
+        port->setActive(false);
+    }
+}
+
 TEST_F(PtyPortTest, DestroyingDuringHeavyInputDeliversNothingMoreAndReturns) {
     port->setActive(true);
     std::atomic<bool> stop{false};
@@ -321,7 +366,7 @@ TEST_F(PosixBackendTest, AWaitForASizeEndsWhenTheQueueReachesItAndNotBefore) {
     ASSERT_TRUE(backend.setLineSettings(settings).ok());
     ASSERT_NO_FATAL_FAILURE(watchAllEvents());
     EXPECT_TRUE(backend.wakesAtQueueSize(140));
-    EXPECT_FALSE(backend.wakesAtQueueSize(3072)) << "a terminal's minimum read size is a byte";
+    EXPECT_TRUE(backend.wakesAtQueueSize(3072)) << "the back end counts the bytes itself";
     SerialStatus failure;
     uint32_t mask = 0;
 
