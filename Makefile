@@ -24,7 +24,7 @@ build: deps
 	cmake --build $(BUILD)
 
 run: build
-	bash scripts/run-demo.sh $(BUILD)/src/app/rovan
+	bash scripts/run-demo.sh $(BUILD)/src/rovan
 
 test: deps
 	$(call configure,$(TEST_BUILD),-DCMAKE_BUILD_TYPE=Debug -DROVAN_SANITIZE=ON)

@@ -9,7 +9,7 @@ for b in "$build"/bench/*/bench_*; do
     "$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 done
 echo "== rovan --decode vs gpsdecode"
-python3 bench/decode_vs_gpsdecode.py "$build/src/app/rovan"
+python3 bench/decode_vs_gpsdecode.py "$build/src/rovan"
 for s in bench/*/*.sh; do
     [ -f "$s" ] || continue
     echo "== $s"

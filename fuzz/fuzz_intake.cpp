@@ -3,6 +3,7 @@
 // they are given, so the sanitizers see any bad read and the intake's bounds are checked.
 #include "nmea/nmea_intake.h"
 #include "nmea/position_key.h"
+#include "trip/odometer_counters.h"
 
 #include <cmath>
 #include <cstddef>
@@ -34,10 +35,13 @@ public:
             sum += static_cast<unsigned char>(c);
         }
     }
-    void odometerAdvanced(const OdometerCounters& counters) override {
+    void distanceCovered(double km) override {
+        counters.add(km);
+        require(std::isfinite(km) && km >= 0.0);
         require(std::isfinite(counters.tripKm) && std::isfinite(counters.totalKm));
-        require(counters.tripKm >= 0.0);
     }
+
+    rovan::OdometerCounters counters;
     void rmcHandled(NavState& nav) override {
         touch(nav);
         require(nav.positionKey == rovan::positionKey(nav));
@@ -72,10 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
 
     NavState nav;
-    OdometerCounters counters;
     TouchingHooks hooks;
     hooks.logging = (control & 0x80) != 0;
-    rovan::NmeaIntake intake(nav, counters, hooks);
+    rovan::NmeaIntake intake(nav, hooks);
 
     for (std::size_t at = 0; at < text.size(); at += blockSize) {
         intake.feed(text.substr(at, blockSize));

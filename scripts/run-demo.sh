@@ -5,7 +5,7 @@
 # right-click menu's "Beenden", or Ctrl+C here. Extra arguments go to rovan (e.g. --speed 4).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-rovan=${1:-build/src/app/rovan}
+rovan=${1:-build/src/rovan}
 shift || true
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "run-demo: no display (DISPLAY or WAYLAND_DISPLAY) for the instrument window;" >&2

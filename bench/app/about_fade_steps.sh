@@ -4,11 +4,11 @@
 # `rovan --demo` on Xvfb, waits for the box's first showing (2 minutes after start-up), and
 # counts with `xprop -spy` the opacity changes the X server receives during it.
 # Usage: bench/app/about_fade_steps.sh [ROVAN_BINARY [ARGUMENTS...]]
-#        (default: build/src/app/rovan --demo)
+#        (default: build/src/rovan --demo)
 # Skipped when Xvfb is not installed. Takes about two and a half minutes.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-rovan=${1:-build/src/app/rovan}
+rovan=${1:-build/src/rovan}
 if ! command -v Xvfb >/dev/null; then
     echo "about_fade_steps: skipped, Xvfb is not installed"
     exit 0

@@ -7,8 +7,8 @@
 //     thread writes the settings without a pause (far more often than the once a minute
 //     of a drive), so their difference bounds what a write can add to a redraw.
 // Run on the offscreen platform.
-#include "app/settings_store.h"
-#include "display/instrument_face.h"
+#include "settings/settings_store.h"
+#include "ui/instrument_face.h"
 #include "offscreen_benchmark_main.h"
 
 #include <QTemporaryDir>

@@ -26,7 +26,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build-bench}
-rovan=$build/src/app/rovan
+rovan=$build/src/rovan
 bare=$build/bench/bare/bare_window
 if ! command -v Xvfb >/dev/null; then
     echo "bench_window: skipped, Xvfb is not installed"

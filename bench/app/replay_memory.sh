@@ -11,7 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build-bench}
-rovan=$build/src/app/rovan
+rovan=$build/src/rovan
 [ -x "$rovan" ] || { echo "replay_memory: $rovan not built" >&2; exit 1; }
 [ -x /usr/bin/time ] || { echo "replay_memory: skipped, GNU time is not installed"; exit 0; }
 

@@ -5,7 +5,7 @@
 // `bench_face --instructions N` draws N faces and N bare dials and nothing else, for
 // face_instructions.sh to count their instructions under callgrind.
 #include "bare_dial.h"
-#include "display/instrument_face.h"
+#include "ui/instrument_face.h"
 #include "offscreen_benchmark_main.h"
 
 #include <QGuiApplication>

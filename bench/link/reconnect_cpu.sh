@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build-bench}
-rovan="$build/src/app/rovan"
+rovan="$build/src/rovan"
 [ -x "$rovan" ] || { echo "missing $rovan (build first)" >&2; exit 1; }
 python3 - "$rovan" "${IDLE:-60}" "${GONE:-60}" <<'PY'
 import os, pty, signal, subprocess, sys, tempfile, time, tty

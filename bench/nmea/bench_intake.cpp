@@ -3,6 +3,7 @@
 // serial link delivers. The hooks do a little work per fix, as the window does: a place
 // lookup by key, a chart sample, a formatted speed.
 #include "nmea/nmea_intake.h"
+#include "trip/odometer_counters.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -50,9 +51,12 @@ public:
         places_["312423-1215858"] = "Shanghai###0";
     }
 
-    void odometerAdvanced(const OdometerCounters& counters) override {
+    void distanceCovered(double km) override {
+        counters.add(km);
         benchmark::DoNotOptimize(counters.totalKm);
     }
+
+    OdometerCounters counters;
     void rmcHandled(NavState& nav) override {
         chart_[next_++ % chart_.size()] = nav.altitudeM + nav.speedKmh + nav.courseDeg;
         const auto place = places_.find(nav.positionKey);
@@ -78,13 +82,12 @@ void BM_IntakeThroughput(benchmark::State& state) {
     const auto blockSize = static_cast<std::size_t>(state.range(0));
     for (auto _ : state) {
         NavState nav;
-        OdometerCounters counters;
         WorkingHooks hooks;
-        rovan::NmeaIntake intake(nav, counters, hooks);
+        rovan::NmeaIntake intake(nav, hooks);
         for (std::size_t at = 0; at < text.size(); at += blockSize) {
             intake.feed(std::string_view(text).substr(at, blockSize));
         }
-        benchmark::DoNotOptimize(counters.totalKm);
+        benchmark::DoNotOptimize(hooks.counters.totalKm);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(text.size()));
@@ -96,9 +99,8 @@ BENCHMARK(BM_IntakeThroughput)->Arg(kBlockSize)->Arg(4096)->Unit(benchmark::kMil
 void BM_IntakeOneBlock(benchmark::State& state) {
     const std::string& text = recordings();
     NavState nav;
-    OdometerCounters counters;
     WorkingHooks hooks;
-    rovan::NmeaIntake intake(nav, counters, hooks);
+    rovan::NmeaIntake intake(nav, hooks);
     std::size_t at = 0;
     for (auto _ : state) {
         intake.feed(std::string_view(text).substr(at, kBlockSize));

@@ -12,9 +12,9 @@
 //
 // Usage: media_playback_probe [--seconds N] [--rounds N] [--runs N]
 
-#include "places/line_list.h"
-#include "places/media_player.h"
-#include "places/playlist_controller.h"
+#include "files/line_list.h"
+#include "media/media_player.h"
+#include "media/playlist_controller.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -11,16 +11,16 @@
 //   serial_probe feed FILE [--speed X|max] [--for S]
 //       the same through ReplayFeeder (looping), printing "BURST <ms> <total bytes>".
 //   serial_probe receive DEVICE [--seconds S]
-//       opens DEVICE with TSerialPort and the main window's values and prints
+//       opens DEVICE with SerialPort and the main window's values and prints
 //       "BLOCK <ms> <size>" for each delivered block, "CPU <ms> <seconds> <runs>" (time on a
 //       processor and times put on one, i.e. wake-ups, of all threads, from schedstat)
 //       every second, and "REPORT <place> <code> <msg>" for errors.
 //
 // <ms> is CLOCK_MONOTONIC in milliseconds, shared by all processes.
 
-#include "serial/pty_pair.h"
-#include "serial/replay_bursts.h"
-#include "serial/replay_feeder.h"
+#include "link/pty_pair.h"
+#include "link/replay_bursts.h"
+#include "link/replay_feeder.h"
 #include "serial/serial_port.h"
 
 #include <QCoreApplication>
@@ -191,14 +191,14 @@ int feed(QCoreApplication& app, const QStringList& args) {
 
 int receive(QCoreApplication& app, const QStringList& args) {
     const int seconds = option(args, QStringLiteral("--seconds"), QStringLiteral("60")).toInt();
-    rovan::TSerialPort port;
+    rovan::SerialPort port;
     port.setCommPort(args.at(2));
     port.setBaudRate(4800);
     port.setRTOCharDelayTime(2300);
     port.setClusterSize(140);
     port.setWTOCharDelayTime(2300);
     port.setErrorNoise(255);
-    QObject::connect(&port, &rovan::TSerialPort::OnRxClusterEvent, &port, [&] {
+    QObject::connect(&port, &rovan::SerialPort::OnRxClusterEvent, &port, [&] {
         const int32_t size = port.PeekClusterSize();
         if (size >= 0) {
             port.PeekClusterError();
@@ -206,7 +206,7 @@ int receive(QCoreApplication& app, const QStringList& args) {
             std::printf("BLOCK %.3f %d\n", nowMs(), size);
         }
     });
-    QObject::connect(&port, &rovan::TSerialPort::OnProcessError, &port,
+    QObject::connect(&port, &rovan::SerialPort::OnProcessError, &port,
                      [](QObject*, quint32 place, quint32 code, const QString& msg) {
                          if (place >= 200) { // errors only, not the progress messages
                              std::printf("REPORT %u %u %s\n", place, code, qPrintable(msg));

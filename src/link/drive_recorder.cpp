@@ -1,6 +1,6 @@
 #include "link/drive_recorder.h"
 
-#include "places/durable_write.h"
+#include "files/durable_write.h"
 
 #include <QDir>
 #include <QFile>

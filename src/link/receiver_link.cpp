@@ -42,7 +42,7 @@ LinkSource& ReceiverLink::source() {
     return serial_;
 }
 
-TSerialPort& ReceiverLink::serialPort() {
+SerialPort& ReceiverLink::serialPort() {
     return serial_.port();
 }
 

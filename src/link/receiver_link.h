@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/baud_rates.h"
+#include "serial/baud_rates.h"
 #include "link/drive_recorder.h"
 #include "link/gpsd_source.h"
 #include "link/link_health.h"
@@ -17,7 +17,7 @@
 
 namespace rovan {
 
-class TSerialPort;
+class SerialPort;
 
 // The program's link to the receiver: a serial port or gpsd, chosen by the port name
 // ("gpsd", "gpsd:HOST:PORT" or a serial port name), its health, the reconnect and the
@@ -68,7 +68,7 @@ public:
     QString recordingFile() const;
 
     // The serial component behind the link (also while gpsd is in use).
-    TSerialPort& serialPort();
+    SerialPort& serialPort();
 
 signals:
     void blockReady();

@@ -18,7 +18,7 @@ constexpr quint32 kFirstWorkerPlace = 9800;
 
 } // namespace
 
-void configureGpsPort(TSerialPort& port, uint32_t baudRate) {
+void configureGpsPort(SerialPort& port, uint32_t baudRate) {
     // XTOAuto is on: the rate sets both character delays (2300 us at 4800 baud).
     port.setBaudRate(baudRate);
     port.setClusterSize(kClusterSize);
@@ -26,11 +26,11 @@ void configureGpsPort(TSerialPort& port, uint32_t baudRate) {
 }
 
 SerialSource::SerialSource(std::unique_ptr<SerialBackend> backend, QObject* parent)
-    : LinkSource(parent), port_(new TSerialPort(this, std::move(backend))) {
+    : LinkSource(parent), port_(new SerialPort(this, std::move(backend))) {
     port_->setObjectName(QStringLiteral("SerialPort1"));
     configureGpsPort(*port_);
-    connect(port_, &TSerialPort::OnRxClusterEvent, this, [this] { emit blockReady(); });
-    connect(port_, &TSerialPort::OnProcessError, this,
+    connect(port_, &SerialPort::OnRxClusterEvent, this, [this] { emit blockReady(); });
+    connect(port_, &SerialPort::OnProcessError, this,
             [this](QObject*, quint32 place, quint32 code, const QString&) { report(place, code); });
 }
 

@@ -9,7 +9,7 @@
 
 namespace rovan {
 
-class TSerialPort;
+class SerialPort;
 
 // The receiver's default rate; a missing or unusable "Baud" setting gives this.
 inline constexpr uint32_t kDefaultBaudRate = 4800;
@@ -17,7 +17,7 @@ inline constexpr uint32_t kDefaultBaudRate = 4800;
 // Gives a serial port the values the instrument uses for a GPS receiver: `baudRate`, the
 // character delays of that rate for the time-outs (the component's automatic time-outs,
 // 2300 us at 4800 baud), blocks of 140 bytes, every report passed on.
-void configureGpsPort(TSerialPort& port, uint32_t baudRate = kDefaultBaudRate);
+void configureGpsPort(SerialPort& port, uint32_t baudRate = kDefaultBaudRate);
 
 // A receiver on a serial port: the serial component, with its reports turned into the
 // source's outcome. An open that fails gives the errno reason; a device that reports it
@@ -30,7 +30,7 @@ public:
     explicit SerialSource(std::unique_ptr<SerialBackend> backend, QObject* parent = nullptr);
     ~SerialSource() override;
 
-    TSerialPort& port() { return *port_; }
+    SerialPort& port() { return *port_; }
     void setDevice(const QString& name);
     void setBaudRate(uint32_t baudRate);
 
@@ -42,7 +42,7 @@ public:
 private:
     void report(quint32 place, quint32 code);
 
-    TSerialPort* port_ = nullptr;
+    SerialPort* port_ = nullptr;
     int openCode_ = 0;
     bool lostReported_ = false;
 };

@@ -20,7 +20,6 @@ struct FixReport {
 };
 
 struct NavState;
-class OdometerCounters;
 
 // What the intake calls while it handles received text. The window, the decoder
 // command line and the tests each implement what they need; every hook defaults to
@@ -39,8 +38,9 @@ public:
     // value, counter, chart sample, place lookup or redraw comes of it.
     virtual void fixReported(const FixReport& /*report*/) {}
 
-    // Inside the speed block of a valid RMC sentence, right after the counters advanced.
-    virtual void odometerAdvanced(const OdometerCounters& /*counters*/) {}
+    // Inside the speed block of a valid RMC sentence, right after the speed was set: the
+    // distance in km the odometer adds for it (OdometerStep).
+    virtual void distanceCovered(double /*km*/) {}
 
     // After a valid RMC sentence's course was decoded and the position key rebuilt, when its
     // whole second of fix time differs from that of the last RMC that sampled (or its time

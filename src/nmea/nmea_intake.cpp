@@ -13,8 +13,7 @@
 
 namespace rovan {
 
-NmeaIntake::NmeaIntake(NavState& nav, OdometerCounters& counters, FixHooks& hooks)
-    : nav_(nav), counters_(counters), hooks_(hooks) {}
+NmeaIntake::NmeaIntake(NavState& nav, FixHooks& hooks) : nav_(nav), hooks_(hooks) {}
 
 void NmeaIntake::feed(std::string_view block) {
     framer_.append(block);
@@ -93,12 +92,11 @@ void NmeaIntake::handleRmc(const RmcRecord& rmc, std::string_view line) {
     // Every valid RMC moves the odometer's interval on, whether or not its speed converts.
     const double km = odometerStep_.next(rmc.fixTimeMs, rmc.position, rmc.speedKnots.value_or(0));
 
-    // Speed group: the counters advance right after the speed is set, and only when the
+    // Speed group: the odometer advances right after the speed is set, and only when the
     // speed field converted.
     if (rmc.speedKnots) {
         nav_.speedKmh = speedKmhFromKnots(*rmc.speedKnots);
-        counters_.add(km);
-        hooks_.odometerAdvanced(counters_);
+        hooks_.distanceCovered(km);
     } else {
         nav_.speedKmh = 0.0;
     }

@@ -4,7 +4,7 @@
 #include "nmea/fix_time.h"
 #include "nmea/line_framer.h"
 #include "nmea/nav_state.h"
-#include "nmea/odometer_counters.h"
+#include "nmea/fix_distance.h"
 #include "nmea/rmc_decoder.h"
 
 #include <cstddef>
@@ -31,7 +31,7 @@ struct IntakeCounts {
 // only reported: the values of the last fix stay. Pure: no I/O, no Qt.
 class NmeaIntake {
 public:
-    NmeaIntake(NavState& nav, OdometerCounters& counters, FixHooks& hooks);
+    NmeaIntake(NavState& nav, FixHooks& hooks);
 
     // Handles one received block (any bytes, NUL included). A hook may feed further blocks
     // from inside this call (a nested event loop); their lines are handled right away.
@@ -54,7 +54,6 @@ private:
     void report(FixSentence kind, std::string_view line, bool valid);
 
     NavState& nav_;
-    OdometerCounters& counters_;
     FixHooks& hooks_;
     LineFramer framer_;
     OdometerStep odometerStep_;                     // distance between valid RMC sentences

@@ -1,7 +1,7 @@
 #include "serial/serial_port.h"
 
 #include "serial/posix_serial_backend.h"
-#include "serial/work_thread.h"
+#include "serial/receive_worker.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -53,16 +53,16 @@ constexpr uint32_t kSlowestDelayUs = 1100;
 
 } // namespace
 
-TSerialPort::TSerialPort(QObject* owner, std::unique_ptr<SerialBackend> backend)
+SerialPort::SerialPort(QObject* owner, std::unique_ptr<SerialBackend> backend)
     : QObject(owner), FBackend(backend ? std::move(backend) : makeDefaultSerialBackend()) {
     if (const SerialStatus status = FBackend->createEvents(); !status.ok()) {
         reportFailure(1001, status, "Error Creating Overlapped Event");
     }
-    FWorker = std::make_unique<TWorkThread>(*this);
+    FWorker = std::make_unique<ReceiveWorker>(*this);
     FWorker->start();
 }
 
-TSerialPort::~TSerialPort() {
+SerialPort::~SerialPort() {
     FDestroying = true;
     Reactivate(false);
     FWorker->requestInterruption();
@@ -81,13 +81,13 @@ TSerialPort::~TSerialPort() {
     FClusterList.clear();
 }
 
-void TSerialPort::setActive(bool value) {
+void SerialPort::setActive(bool value) {
     if (value != FActive.load()) {
         Reactivate(value);
     }
 }
 
-void TSerialPort::setCommPort(const QString& value) {
+void SerialPort::setCommPort(const QString& value) {
     const QString name = value.left(kMaxPortNameLength);
     if (name != FCommPort) {
         FCommPort = name;
@@ -95,7 +95,7 @@ void TSerialPort::setCommPort(const QString& value) {
     }
 }
 
-void TSerialPort::setBaudRate(uint32_t value) {
+void SerialPort::setBaudRate(uint32_t value) {
     if (value == FBaudRate) {
         return;
     }
@@ -106,56 +106,56 @@ void TSerialPort::setBaudRate(uint32_t value) {
     applyIfOpen();
 }
 
-void TSerialPort::setParityType(uint8_t value) {
+void SerialPort::setParityType(uint8_t value) {
     if (value != FParityType) {
         FParityType = value;
         applyIfOpen();
     }
 }
 
-void TSerialPort::setParityErrorChar(char value) {
+void SerialPort::setParityErrorChar(char value) {
     if (value != FParityErrorChar) {
         FParityErrorChar = value;
         applyIfOpen();
     }
 }
 
-void TSerialPort::setParityErrorReplacement(bool value) {
+void SerialPort::setParityErrorReplacement(bool value) {
     if (value != FParityErrorReplacement) {
         FParityErrorReplacement = value;
         applyIfOpen();
     }
 }
 
-void TSerialPort::setStopBits(uint8_t value) {
+void SerialPort::setStopBits(uint8_t value) {
     if (value != FStopBits) {
         FStopBits = value;
         applyIfOpen();
     }
 }
 
-void TSerialPort::setDataBits(uint8_t value) {
+void SerialPort::setDataBits(uint8_t value) {
     if (value != FDataBits) {
         FDataBits = value;
         applyIfOpen();
     }
 }
 
-void TSerialPort::setXONChar(char value) {
+void SerialPort::setXONChar(char value) {
     if (value != FXONChar) {
         FXONChar = value;
         applyIfOpen();
     }
 }
 
-void TSerialPort::setXOFFChar(char value) {
+void SerialPort::setXOFFChar(char value) {
     if (value != FXOFFChar) {
         FXOFFChar = value;
         applyIfOpen();
     }
 }
 
-void TSerialPort::setXONLimDiv(uint8_t value) {
+void SerialPort::setXONLimDiv(uint8_t value) {
     if (value == FXONLimDiv) {
         return;
     }
@@ -167,7 +167,7 @@ void TSerialPort::setXONLimDiv(uint8_t value) {
     applyIfOpen();
 }
 
-void TSerialPort::setXOFFLimDiv(uint8_t value) {
+void SerialPort::setXOFFLimDiv(uint8_t value) {
     if (value == FXOFFLimDiv) {
         return;
     }
@@ -179,21 +179,21 @@ void TSerialPort::setXOFFLimDiv(uint8_t value) {
     applyIfOpen();
 }
 
-void TSerialPort::setFlowControl(int32_t value) {
+void SerialPort::setFlowControl(int32_t value) {
     if (value != FFlowControl) {
         FFlowControl = value;
         applyIfOpen();
     }
 }
 
-void TSerialPort::setStripNullChars(bool value) {
+void SerialPort::setStripNullChars(bool value) {
     if (value != FStripNullChars) {
         FStripNullChars = value;
         applyIfOpen();
     }
 }
 
-void TSerialPort::setEventChar(char value) {
+void SerialPort::setEventChar(char value) {
     if (value != FEventChar) {
         FEventChar = value;
         applyIfOpen();
@@ -202,28 +202,28 @@ void TSerialPort::setEventChar(char value) {
 
 // The worker may sleep until waiting bytes are due under the old settings: a change ends
 // its wait, so the new ones apply at once.
-void TSerialPort::setRTOCharDelayTime(uint32_t value) {
+void SerialPort::setRTOCharDelayTime(uint32_t value) {
     if (FRTOCharDelayTime.exchange(value) != value)
         FBackend->interruptWait();
 }
 
-void TSerialPort::setRTOExtraDelayTime(uint16_t value) {
+void SerialPort::setRTOExtraDelayTime(uint16_t value) {
     if (FRTOExtraDelayTime.exchange(value) != value)
         FBackend->interruptWait();
 }
 
-void TSerialPort::setClusterSize(uint16_t value) {
+void SerialPort::setClusterSize(uint16_t value) {
     if (FClusterSize.exchange(value) != value)
         FBackend->interruptWait();
 }
 
-void TSerialPort::setReadRequest(bool value) {
+void SerialPort::setReadRequest(bool value) {
     FReadRequest = value;
     if (value)
         FBackend->interruptWait();
 }
 
-void TSerialPort::setRxQueueSize(uint16_t value) {
+void SerialPort::setRxQueueSize(uint16_t value) {
     if (value == FRxQueueSize) {
         return;
     }
@@ -234,7 +234,7 @@ void TSerialPort::setRxQueueSize(uint16_t value) {
     }
 }
 
-void TSerialPort::setTxQueueSize(uint16_t value) {
+void SerialPort::setTxQueueSize(uint16_t value) {
     if (value == FTxQueueSize) {
         return;
     }
@@ -245,21 +245,21 @@ void TSerialPort::setTxQueueSize(uint16_t value) {
     }
 }
 
-void TSerialPort::setWTOCharDelayTime(uint32_t value) {
+void SerialPort::setWTOCharDelayTime(uint32_t value) {
     if (value != FWTOCharDelayTime) {
         FWTOCharDelayTime = value;
         applyIfOpen();
     }
 }
 
-void TSerialPort::setWTOExtraDelayTime(uint16_t value) {
+void SerialPort::setWTOExtraDelayTime(uint16_t value) {
     if (value != FWTOExtraDelayTime) {
         FWTOExtraDelayTime = value;
         applyIfOpen();
     }
 }
 
-void TSerialPort::setXTOAuto(bool value) {
+void SerialPort::setXTOAuto(bool value) {
     if (value == FXTOAuto) {
         return;
     }
@@ -269,25 +269,25 @@ void TSerialPort::setXTOAuto(bool value) {
     }
 }
 
-void TSerialPort::setRTSState(bool value) {
+void SerialPort::setRTSState(bool value) {
     if (FActive.load()) {
         driveRts(value);
     }
 }
 
-void TSerialPort::setDTRState(bool value) {
+void SerialPort::setDTRState(bool value) {
     if (FActive.load()) {
         driveDtr(value);
     }
 }
 
-void TSerialPort::setBREAKState(bool value) {
+void SerialPort::setBREAKState(bool value) {
     if (FActive.load()) {
         driveBreak(value);
     }
 }
 
-void TSerialPort::driveRts(bool value) {
+void SerialPort::driveRts(bool value) {
     const SerialStatus status =
         FBackend->escape(value ? EscapeFunction::SetRts : EscapeFunction::ClrRts);
     if (!status.ok()) {
@@ -297,7 +297,7 @@ void TSerialPort::driveRts(bool value) {
     FRTSState = value;
 }
 
-void TSerialPort::driveDtr(bool value) {
+void SerialPort::driveDtr(bool value) {
     const SerialStatus status =
         FBackend->escape(value ? EscapeFunction::SetDtr : EscapeFunction::ClrDtr);
     if (!status.ok()) {
@@ -307,7 +307,7 @@ void TSerialPort::driveDtr(bool value) {
     FDTRState = value;
 }
 
-void TSerialPort::driveBreak(bool value) {
+void SerialPort::driveBreak(bool value) {
     const SerialStatus status =
         FBackend->escape(value ? EscapeFunction::SetBreak : EscapeFunction::ClrBreak);
     if (!status.ok()) {
@@ -317,13 +317,13 @@ void TSerialPort::driveBreak(bool value) {
     FBREAKState = value;
 }
 
-void TSerialPort::applyIfOpen() {
+void SerialPort::applyIfOpen() {
     if (FActive.load()) {
         ApplyCommSettings();
     }
 }
 
-void TSerialPort::Reactivate(bool wanted) {
+void SerialPort::Reactivate(bool wanted) {
     if (FActive.load()) {
         ReportError(100, 0, QStringLiteral("Msg start deactivating Port"), kLevelMessage);
         // First, so that the worker starts no new wait (its waits have no time-out while
@@ -375,7 +375,7 @@ void TSerialPort::Reactivate(bool wanted) {
     FWorker->wake();
 }
 
-void TSerialPort::ApplyCommSettings() {
+void SerialPort::ApplyCommSettings() {
     LineSettings dcb;
     if (const SerialStatus status = FBackend->getLineSettings(dcb); !status.ok()) {
         reportFailure(801, status, "Error getting DCB from CommState");
@@ -422,7 +422,7 @@ void TSerialPort::ApplyCommSettings() {
     }
 }
 
-void TSerialPort::ApplyAutoTimeouts() {
+void SerialPort::ApplyAutoTimeouts() {
     uint32_t delay = kSlowestDelayUs;
     for (const AutoTimeout& row : kAutoTimeouts) {
         if (row.rate <= FBaudRate) {
@@ -433,20 +433,20 @@ void TSerialPort::ApplyAutoTimeouts() {
     setWTOCharDelayTime(delay);
 }
 
-void TSerialPort::EnableCommEvents() {
+void SerialPort::EnableCommEvents() {
     if (const SerialStatus status = FBackend->setEventMask(comm::ALL_EVENTS); !status.ok()) {
         reportFailure(201, status, "Error activating CommEventMask");
     }
 }
 
-void TSerialPort::ReportError(uint32_t place, uint32_t code, const QString& msg, uint8_t level) {
+void SerialPort::ReportError(uint32_t place, uint32_t code, const QString& msg, uint8_t level) {
     if (FDestroying.load() || level > FErrorNoise) {
         return;
     }
     emit OnProcessError(parent(), place, code, msg);
 }
 
-void TSerialPort::reportFailure(uint32_t place, const SerialStatus& status, const char* msg) {
+void SerialPort::reportFailure(uint32_t place, const SerialStatus& status, const char* msg) {
     if (FDestroying.load()) {
         return;
     }
@@ -454,15 +454,15 @@ void TSerialPort::reportFailure(uint32_t place, const SerialStatus& status, cons
     ReportError(place, status.code, QString::fromLatin1(msg), kLevelError);
 }
 
-int32_t TSerialPort::PeekClusterSize() const {
+int32_t SerialPort::PeekClusterSize() const {
     return FClusterList.empty() ? -1 : FClusterList.front()->Size();
 }
 
-int64_t TSerialPort::PeekClusterError() const {
+int64_t SerialPort::PeekClusterError() const {
     return FClusterList.empty() ? -1 : int64_t{FClusterList.front()->Error()};
 }
 
-std::string TSerialPort::TakeClusterString() {
+std::string SerialPort::TakeClusterString() {
     if (FClusterList.empty()) {
         return {};
     }
@@ -471,7 +471,7 @@ std::string TSerialPort::TakeClusterString() {
     return data;
 }
 
-void TSerialPort::DeliverCluster(std::unique_ptr<TSerialCluster> cluster) {
+void SerialPort::DeliverCluster(std::unique_ptr<ReceivedBlock> cluster) {
     if (FDestroying.load()) {
         return;
     }
@@ -479,7 +479,7 @@ void TSerialPort::DeliverCluster(std::unique_ptr<TSerialCluster> cluster) {
     emit OnRxClusterEvent(this);
 }
 
-void TSerialPort::fireLineEvents(uint32_t mask) {
+void SerialPort::fireLineEvents(uint32_t mask) {
     if (FDestroying.load()) {
         return;
     }
@@ -515,17 +515,17 @@ void TSerialPort::fireLineEvents(uint32_t mask) {
     }
 }
 
-uint32_t TSerialPort::assignedLineEvents() const {
+uint32_t SerialPort::assignedLineEvents() const {
     const std::pair<uint32_t, Event> events[] = {
-        {comm::EV_BREAK, &TSerialPort::OnBreakEvent},
-        {comm::EV_CTS, &TSerialPort::OnCTSEvent},
-        {comm::EV_DSR, &TSerialPort::OnDSREvent},
-        {comm::EV_ERR, &TSerialPort::OnLineErrorEvent},
-        {comm::EV_RING, &TSerialPort::OnRingEvent},
-        {comm::EV_RLSD, &TSerialPort::OnRLSDEvent},
-        {comm::EV_RXCHAR, &TSerialPort::OnRxCharEvent},
-        {comm::EV_RXFLAG, &TSerialPort::OnRxEventCharEvent},
-        {comm::EV_TXEMPTY, &TSerialPort::OnTxQueueEmptyEvent},
+        {comm::EV_BREAK, &SerialPort::OnBreakEvent},
+        {comm::EV_CTS, &SerialPort::OnCTSEvent},
+        {comm::EV_DSR, &SerialPort::OnDSREvent},
+        {comm::EV_ERR, &SerialPort::OnLineErrorEvent},
+        {comm::EV_RING, &SerialPort::OnRingEvent},
+        {comm::EV_RLSD, &SerialPort::OnRLSDEvent},
+        {comm::EV_RXCHAR, &SerialPort::OnRxCharEvent},
+        {comm::EV_RXFLAG, &SerialPort::OnRxEventCharEvent},
+        {comm::EV_TXEMPTY, &SerialPort::OnTxQueueEmptyEvent},
     };
     uint32_t assigned = 0;
     for (const auto& [bit, event] : events) {
@@ -536,11 +536,11 @@ uint32_t TSerialPort::assignedLineEvents() const {
     return assigned;
 }
 
-void TSerialPort::serveHandOvers() {
+void SerialPort::serveHandOvers() {
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
-bool TSerialPort::waitForWorker(const std::atomic<bool>& flag, bool wanted, int ms) {
+bool SerialPort::waitForWorker(const std::atomic<bool>& flag, bool wanted, int ms) {
     const QDeadlineTimer deadline(ms);
     for (;;) {
         // The worker may be blocked handing a block or report over to this thread; it

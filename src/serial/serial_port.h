@@ -1,7 +1,7 @@
 #pragma once
 
 #include "serial/serial_backend.h"
-#include "serial/serial_cluster.h"
+#include "serial/received_block.h"
 
 #include <QMetaMethod>
 #include <QObject>
@@ -14,7 +14,7 @@
 
 namespace rovan {
 
-class TWorkThread;
+class ReceiveWorker;
 
 // Bits of CommStateFlags (the low byte of the driver's status flags).
 enum TComStateFlag : uint8_t { fCtlHold, fDsrHold, fRlsHold, fXoffHold, fXOffSent, fEof, fTxim };
@@ -29,31 +29,31 @@ enum TComStateFlag : uint8_t { fCtlHold, fDsrHold, fRlsHold, fXoffHold, fXOffSen
 // ErrorNoise (0 errors, 1 also warnings, 2 also messages).
 //
 // Use, with the main window's values:
-//   auto* port = new TSerialPort(window);
+//   auto* port = new SerialPort(window);
 //   port->setCommPort(QStringLiteral("/dev/ttyUSB0"));
 //   port->setBaudRate(4800);            // also sets both character delays to 2300
 //   port->setRTOCharDelayTime(2300);
 //   port->setClusterSize(140);
 //   port->setWTOCharDelayTime(2300);
 //   port->setErrorNoise(255);
-//   connect(port, &TSerialPort::OnRxClusterEvent, window, &TForm1::SerialPort1RxClusterEvent);
+//   connect(port, &SerialPort::OnRxClusterEvent, window, &InstrumentWindow::SerialPort1RxClusterEvent);
 //   port->setActive(true);              // still false: the open failed (report place 112,
 //                                       // code errno, LastErrorText() the system's text)
 // In the handler: PeekClusterSize() >= 0, then PeekClusterError(), then TakeClusterString().
 // setActive(false) closes; destroying the component closes it too. Delete it with
 // deleteLater() when that happens inside one of its own handlers.
-class TSerialPort : public QObject {
+class SerialPort : public QObject {
     Q_OBJECT
 
 public:
     // `owner` is passed as Sender of OnProcessError. Without a back end the POSIX
     // terminal back end is used. The worker starts at once; the port stays closed.
-    explicit TSerialPort(QObject* owner = nullptr,
+    explicit SerialPort(QObject* owner = nullptr,
                          std::unique_ptr<SerialBackend> backend = nullptr);
-    ~TSerialPort() override;
+    ~SerialPort() override;
 
-    TSerialPort(const TSerialPort&) = delete;
-    TSerialPort& operator=(const TSerialPort&) = delete;
+    SerialPort(const SerialPort&) = delete;
+    SerialPort& operator=(const SerialPort&) = delete;
 
     // True while the device is open. Setting it opens or closes the device.
     bool Active() const { return FActive.load(); }
@@ -169,8 +169,8 @@ signals:
     void OnProcessError(QObject* Sender, quint32 Place, quint32 Code, const QString& Msg);
 
 private:
-    friend class TWorkThread;
-    using Event = void (TSerialPort::*)(QObject*);
+    friend class ReceiveWorker;
+    using Event = void (SerialPort::*)(QObject*);
 
     void Reactivate(bool wanted);
     void ApplyCommSettings();
@@ -186,7 +186,7 @@ private:
     void driveBreak(bool value);
 
     // Main-thread ends of the worker's hand-overs.
-    void DeliverCluster(std::unique_ptr<TSerialCluster> cluster);
+    void DeliverCluster(std::unique_ptr<ReceivedBlock> cluster);
     // Fires the events of the line events in `mask`, in a fixed order, then OnCommEvent.
     void fireLineEvents(uint32_t mask);
     // The line events (comm::EV_*) whose event has a handler.
@@ -200,8 +200,8 @@ private:
     bool waitForWorker(const std::atomic<bool>& flag, bool wanted, int ms);
 
     std::unique_ptr<SerialBackend> FBackend;
-    std::unique_ptr<TWorkThread> FWorker;
-    std::deque<std::unique_ptr<TSerialCluster>> FClusterList;
+    std::unique_ptr<ReceiveWorker> FWorker;
+    std::deque<std::unique_ptr<ReceivedBlock>> FClusterList;
 
     std::atomic<bool> FActive{false};
     uint32_t FComHandle = comm::INVALID_HANDLE;

@@ -1,6 +1,6 @@
 // GGA and RMC decoding, speed conversion, odometer increments and the position key.
 #include "nmea/gga_decoder.h"
-#include "nmea/odometer_counters.h"
+#include "trip/odometer_counters.h"
 #include "nmea/position_key.h"
 #include "nmea/rmc_decoder.h"
 #include "nmea/rounding.h"

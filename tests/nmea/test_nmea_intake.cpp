@@ -26,8 +26,8 @@ class NmeaIntakeTest : public ::testing::Test {
 protected:
     NavState nav;
     OdometerCounters counters;
-    RecordingHooks hooks;
-    NmeaIntake intake{nav, counters, hooks};
+    RecordingHooks hooks{counters};
+    NmeaIntake intake{nav, hooks};
 
     std::vector<std::string> events() const { return hooks.events; }
 };
@@ -88,8 +88,8 @@ TEST_F(NmeaIntakeTest, AnyFixInTheBlockRedrawsOnceAfterIt) {
     for (const Case& c : cases) {
         NavState caseNav;
         OdometerCounters caseCounters;
-        RecordingHooks caseHooks;
-        NmeaIntake caseIntake(caseNav, caseCounters, caseHooks);
+        RecordingHooks caseHooks{caseCounters};
+        NmeaIntake caseIntake(caseNav, caseHooks);
         std::string block;
         for (const std::string& line : c.lines) {
             block += line + "\r\n";
@@ -190,8 +190,8 @@ TEST_F(NmeaIntakeTest, OdometerCountsTheFixTimeAndTheChartEachSecond) {
     for (const Case& c : cases) {
         NavState caseNav;
         OdometerCounters caseCounters;
-        RecordingHooks caseHooks;
-        NmeaIntake caseIntake(caseNav, caseCounters, caseHooks);
+        RecordingHooks caseHooks{caseCounters};
+        NmeaIntake caseIntake(caseNav, caseHooks);
         for (const std::string& rmc : c.rmcs) {
             caseIntake.feed(rmc + "\r\n");
         }
@@ -444,9 +444,9 @@ std::string mixedStream() {
 std::vector<std::string> outcome(const std::vector<std::string>& blocks) {
     NavState nav;
     OdometerCounters counters;
-    RecordingHooks hooks;
+    RecordingHooks hooks{counters};
     hooks.logging = true;
-    NmeaIntake intake(nav, counters, hooks);
+    NmeaIntake intake(nav, hooks);
     for (const std::string& block : blocks) {
         intake.feed(block);
     }
@@ -494,10 +494,9 @@ public:
 
 TEST(NmeaIntakeReentry, BlockFedFromInsideAHookIsHandledOnce) {
     NavState nav;
-    OdometerCounters counters;
     FeedingHooks hooks;
     hooks.logging = true;
-    NmeaIntake intake(nav, counters, hooks);
+    NmeaIntake intake(nav, hooks);
     hooks.intake = &intake;
     // Large enough to move the receive buffer while the outer call still checks its line.
     hooks.nested = std::string(3000, 'Z') + "\r\n" + kRmc + "\r\n";

@@ -11,7 +11,7 @@
 #include "nmea/sentence_type.h"
 #include "nmea/speed_units.h"
 #include "nmea_test_support.h"
-#include "serial/replay_bursts.h"
+#include "link/replay_bursts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,12 +64,12 @@ std::string upToLine(const std::string& text, long lineNumber) {
 struct Replay {
     NavState nav;
     OdometerCounters counters;
-    RecordingHooks hooks;
+    RecordingHooks hooks{counters};
     long linesSeen = 0;
 };
 
 void replay(Replay& run, const std::string& text, std::size_t blockSize) {
-    NmeaIntake intake(run.nav, run.counters, run.hooks);
+    NmeaIntake intake(run.nav, run.hooks);
     for (std::size_t at = 0; at < text.size(); at += blockSize) {
         intake.feed(std::string_view(text).substr(at, blockSize));
     }
@@ -297,9 +297,8 @@ TEST(Recordings, SentencesWithoutAFixNeverReachTheFace) {
             }
         };
         NavState nav;
-        OdometerCounters counters;
         RingHooks hooks;
-        NmeaIntake intake(nav, counters, hooks);
+        NmeaIntake intake(nav, hooks);
         for (std::size_t at = 0; at < text.size(); at += kBlockSize)
             intake.feed(std::string_view(text).substr(at, kBlockSize));
 
@@ -344,8 +343,8 @@ TEST(Recordings, ReceiversThatHandOverASecondAtOnceRedrawEverySecondWithAFix) {
         const std::string text = readFile(kDataDir / c.file);
         NavState nav;
         OdometerCounters counters;
-        RecordingHooks hooks;
-        NmeaIntake intake(nav, counters, hooks);
+        RecordingHooks hooks{counters};
+        NmeaIntake intake(nav, hooks);
         long secondsWithAFix = 0;
         for (const std::string_view burst : splitIntoBursts(text)) {
             intake.feed(burst);

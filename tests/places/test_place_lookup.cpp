@@ -1,6 +1,6 @@
 // The place lookup of every fix (what it tells the current-position dialog), its index
 // against the plain search, and the line that saving the current position appends.
-#include "places/line_list.h"
+#include "files/line_list.h"
 #include "places/place_entry.h"
 #include "places/place_lookup.h"
 #include "qt_printers.h"

@@ -3,19 +3,19 @@
 // builds pixel by pixel (tools/compare_screens.sh). Every window is made as the program makes
 // it, on the fake serial back end, with settings and lists in a temporary folder, and fed the
 // same fixes, so two runs of one build give the same pictures.
-#include "app/about_box.h"
-#include "app/keyboard_dialog.h"
-#include "app/main_window.h"
-#include "app/odometer_dialog.h"
-#include "app/program_windows.h"
-#include "app/settings_store.h"
-#include "app/touch_menu.h"
-#include "display/tempo_dialog.h"
-#include "display/tfm_test.h"
-#include "nmea/log_window.h"
-#include "places/media_dialog.h"
-#include "places/position_dialog.h"
-#include "serial/fake_serial_backend.h"
+#include "ui/dialogs/about_box.h"
+#include "ui/dialogs/keyboard_dialog.h"
+#include "ui/instrument_window.h"
+#include "ui/dialogs/odometer_dialog.h"
+#include "ui/program_windows.h"
+#include "settings/settings_store.h"
+#include "ui/dialogs/touch_menu.h"
+#include "ui/dialogs/speed_warning_dialog.h"
+#include "ui/dialogs/tachograph_window.h"
+#include "ui/dialogs/nmea_log_window.h"
+#include "ui/dialogs/media_dialog.h"
+#include "ui/dialogs/place_dialog.h"
+#include "fake_serial_backend.h"
 
 #include <QAction>
 #include <QApplication>
@@ -112,11 +112,11 @@ int run(const QString& outFolder) {
     FakeSerialBackend* fake = backend.get();
     setup.serialBackend = std::move(backend);
     ProgramWindows windows(std::move(setup));
-    TForm1& form = windows.form();
+    InstrumentWindow& form = windows.form();
     form.show();
 
     int redraws = 0;
-    QObject::connect(&form, &TForm1::instrumentRedrawn, [&] { ++redraws; });
+    QObject::connect(&form, &InstrumentWindow::instrumentRedrawn, [&] { ++redraws; });
     const auto drive = [&](int from, int to) {
         std::string bytes;
         for (int n = from; n < to; ++n)

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "trip/chart_history.h"
+#include "ui/dial_point.h"
+
+#include <QWidget>
+#include <array>
+#include <vector>
+
+namespace rovan {
+
+// The polyline of one trace on a plot of `width` x `height` pixels, newest sample first:
+// sample count-1-k at x = width - k (the newest lies just beyond the right edge),
+// y = round(height - value * height / scale) (halves to even). Empty while the history
+// holds 2 samples or fewer.
+std::vector<PixelPoint> chartTracePoints(const ChartHistory& history, ChartHistory::Trace trace,
+                                         int width, int height);
+
+// The three painted parts of the tachograph window. Each setter stores what to show and asks
+// for a repaint; paintEvent only paints. Drawn without antialiasing: one sample is one pixel
+// column, and the traces stay crisp at that scale.
+
+// Plot area (`pbdata`): black, with the altitude (red), speed (blue) and course (white) traces.
+class ChartPlot : public QWidget {
+public:
+    using QWidget::QWidget;
+
+    // Polylines of altitude, speed and course, in this order.
+    void setTraces(std::array<std::vector<PixelPoint>, 3> traces);
+    const std::array<std::vector<PixelPoint>, 3>& traces() const { return traces_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::array<std::vector<PixelPoint>, 3> traces_;
+};
+
+// Legend strip under the plot (`pbx`): the axis line along its top and three legend lines,
+// in the window's font.
+class ChartLegend : public QWidget {
+public:
+    using QWidget::QWidget;
+
+    // Top of the altitude scale quoted in the first line: the altitude ring's highest value.
+    void setAltitudeTop(int metres);
+    // The three legend texts as shown.
+    QString altitudeText() const;
+    static QString speedText();
+    static QString courseText();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int altitudeTop_ = 5;
+};
+
+// Strip left of the plot (`pby`): carries only the vertical axis line at its right edge.
+class ChartAxisStrip : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+} // namespace rovan

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QDialog>
+#include <string>
+
+class QLabel;
+class QPushButton;
+
+namespace rovan {
+
+class OdometerCounters;
+
+// The odometer window "Kilometerzähler": trip and total figure in large yellow digits
+// on navy, the "0" button for the trip, ten buttons that correct the total, "OK".
+// A view over the counters the decoder advances; it owns no counting rule.
+//
+// Two views: full (the whole window, opaque) and reduced (cut to a rounded box around
+// the trip figure, 30 % transparent). Every showing starts full; a double click or
+// double tap on a figure or the background switches; a press there drags the window.
+//
+// Controls carry their design names as object names ("Label1", "Button3", ...).
+class OdometerDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // FormCreate: the total starts at the stored total, the trip at 0; both figures
+    // read "0" until the first update.
+    OdometerDialog(OdometerCounters& counters, double storedTotalKm, QWidget* parent = nullptr);
+
+    // After the decoder advanced the counters: both figures in the one-decimal format,
+    // and in the reduced view the box follows the width of the trip figure. A hidden
+    // dialog does this as it is shown.
+    void showCounters();
+
+    // Reduced shape: a rectangle with rounded corners (corner ellipse 70 x 70) around
+    // the trip figure as it stands.
+    void makebox();
+    // Full shape: the polygon (1, 1), (width, 1), (width, height), (1, height).
+    void makefull();
+    bool MakeWindowTransparent(int percent);
+
+    bool fullView() const { return fullView_; }
+
+public slots:
+    // Escape presses "OK".
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void FormShow();
+    void CancelBtnClick();
+    void Button1Click();
+    // Button3Click ... Button11Click: the correction buttons, each with its amount.
+    void correctTotal(double amountKm);
+    void PaintBox1MouseDown(Qt::MouseButtons buttons, bool doubleClick);
+
+    void updateFigures();
+    void setFigure(QLabel* label, const QString& text);
+    QString figure(double km) const;
+
+    OdometerCounters& counters_;
+    bool fullView_ = true;
+    bool figuresBehind_ = false; // the counters advanced while the dialog was hidden
+    QRect boxMaskedTo_; // the trip figure's place when the window was cut to its box; empty: not
+    std::string decimalSeparator_;
+    QLabel* Label1 = nullptr; // trip
+    QLabel* Label2 = nullptr; // total
+    QPushButton* CancelBtn = nullptr;
+};
+
+} // namespace rovan

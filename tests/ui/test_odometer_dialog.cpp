@@ -1,0 +1,211 @@
+#include "ui/dialogs/odometer_dialog.h"
+#include "ui/transparency_alpha.h"
+#include "trip/odometer_counters.h"
+#include "qt_application.h"
+#include "qt_printers.h"
+
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using rovan::OdometerCounters;
+using rovan::OdometerDialog;
+
+namespace {
+
+[[maybe_unused]] auto* const qtApp =
+    ::testing::AddGlobalTestEnvironment(new rovan::test::QtApplication);
+
+// The figure as the dialog must show it: one decimal, the locale's separator.
+QString figure(const char* digits) {
+    return QString::fromLatin1(digits).replace(QLatin1Char('.'), QLocale::system().decimalPoint());
+}
+
+constexpr int kFigureRight = 508;
+// A spot of the navy background, away from every button and figure.
+constexpr QPoint kBackground(40, 200);
+
+class Odometer : public ::testing::Test {
+protected:
+    OdometerCounters counters;
+    OdometerDialog dialog{counters, 500.0};
+    QLabel* trip = dialog.findChild<QLabel*>(QStringLiteral("Label1"));
+    QLabel* total = dialog.findChild<QLabel*>(QStringLiteral("Label2"));
+
+    void SetUp() override {
+        ASSERT_NE(trip, nullptr);
+        ASSERT_NE(total, nullptr);
+    }
+    void click(const char* name) {
+        auto* button = dialog.findChild<QPushButton*>(QLatin1String(name));
+        ASSERT_NE(button, nullptr) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    void showDialog() {
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    }
+    // The reduced shape is the rounded box around the trip figure.
+    void expectBoxAroundTrip() {
+        const QRect box = dialog.mask().boundingRect();
+        const QRect figure = trip->geometry();
+        EXPECT_TRUE(figure.contains(box)) << "box " << ::testing::PrintToString(box);
+        EXPECT_LE(figure.width() - box.width(), 2);
+        EXPECT_LE(figure.height() - box.height(), 2);
+    }
+    void doubleClick(QPoint at) { QTest::mouseDClick(&dialog, Qt::LeftButton, {}, at); }
+};
+
+} // namespace
+
+TEST_F(Odometer, CreatedWithTheStoredTotalAndBothFiguresZero) {
+    EXPECT_EQ(counters.totalKm, 500.0);
+    EXPECT_EQ(counters.tripKm, 0.0);
+    EXPECT_EQ(trip->text(), QStringLiteral("0"));
+    EXPECT_EQ(total->text(), QStringLiteral("0"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Kilometerzähler"));
+    EXPECT_EQ(dialog.size(), QSize(516, 301));
+    EXPECT_EQ(trip->geometry().right() + 1, kFigureRight);
+    EXPECT_EQ(total->geometry().right() + 1, kFigureRight);
+}
+
+TEST_F(Odometer, CorrectionButtonsChangeOnlyTheTotal) {
+    struct Row {
+        const char* button;
+        const char* caption;
+        double total;
+        const char* shown;
+    };
+    // Each row starts from the total the row before left.
+    const Row rows[] = {
+        {"Button3", "+10000", 10500, "10500.0"}, {"Button2", "+1000", 11500, "11500.0"},
+        {"Button4", "+100", 11600, "11600.0"},   {"Button5", "+10", 11610, "11610.0"},
+        {"Button10", "+1", 11611, "11611.0"},    {"Button11", "-1", 11610, "11610.0"},
+        {"Button9", "-10", 11600, "11600.0"},    {"Button8", "-100", 11500, "11500.0"},
+        {"Button7", "-1000", 10500, "10500.0"},  {"Button6", "-10000", 500, "500.0"},
+        {"Button6", "-10000", -9500, "-9500.0"}, // no lower bound
+    };
+    counters.tripKm = 3.25;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.button);
+        EXPECT_EQ(dialog.findChild<QPushButton*>(QLatin1String(r.button))->text(),
+                  QLatin1String(r.caption));
+        click(r.button);
+        EXPECT_EQ(counters.totalKm, r.total);
+        EXPECT_EQ(total->text(), figure(r.shown));
+        EXPECT_EQ(total->geometry().right() + 1, kFigureRight);
+    }
+    EXPECT_EQ(counters.tripKm, 3.25);
+    EXPECT_EQ(trip->text(), QStringLiteral("0"));
+}
+
+TEST_F(Odometer, ZeroButtonShowsPlainZeroUntilTheNextUpdate) {
+    showDialog();
+    counters.tripKm = 12.34;
+    counters.totalKm = 1234.56;
+    dialog.showCounters();
+    EXPECT_EQ(trip->text(), figure("12.3"));
+    EXPECT_EQ(total->text(), figure("1234.6"));
+
+    click("Button1");
+    EXPECT_EQ(counters.tripKm, 0.0);
+    EXPECT_EQ(counters.totalKm, 1234.56);
+    EXPECT_EQ(trip->text(), QStringLiteral("0"));
+
+    dialog.showCounters();
+    EXPECT_EQ(trip->text(), figure("0.0"));
+    EXPECT_EQ(trip->geometry().right() + 1, kFigureRight);
+}
+
+// A hidden dialog is not redrawn at every fix: it catches up as it opens, and until the
+// first update its figures still read "0".
+TEST_F(Odometer, AHiddenDialogShowsTheCountersAsItOpens) {
+    showDialog();
+    EXPECT_EQ(trip->text(), QStringLiteral("0"));
+    EXPECT_EQ(total->text(), QStringLiteral("0"));
+    dialog.hide();
+    counters.tripKm = 12.34;
+    counters.totalKm = 1234.56;
+    dialog.showCounters();
+    EXPECT_EQ(trip->text(), QStringLiteral("0")) << "hidden: left as it was";
+    showDialog();
+    EXPECT_EQ(trip->text(), figure("12.3"));
+    EXPECT_EQ(total->text(), figure("1234.6"));
+    EXPECT_EQ(trip->geometry().right() + 1, kFigureRight);
+
+    click("Button1");
+    dialog.hide();
+    showDialog();
+    EXPECT_EQ(trip->text(), QStringLiteral("0")) << "no update since the zero button";
+}
+
+TEST_F(Odometer, OkAndEscapeOnlyHide) {
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "OK");
+        showDialog();
+        if (escape)
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        else
+            click("CancelBtn");
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(counters.totalKm, 500.0);
+    }
+}
+
+TEST_F(Odometer, DoubleClickSwitchesViewsAndEveryShowingStartsFull) {
+    showDialog();
+    const QRect full(1, 1, 515, 300);
+    EXPECT_TRUE(dialog.fullView());
+    EXPECT_EQ(dialog.mask().boundingRect(), full);
+    EXPECT_DOUBLE_EQ(dialog.windowOpacity(), 1.0);
+
+    // A single press only drags.
+    QTest::mouseClick(&dialog, Qt::LeftButton, {}, kBackground);
+    EXPECT_TRUE(dialog.fullView());
+
+    doubleClick(kBackground);
+    EXPECT_FALSE(dialog.fullView());
+    expectBoxAroundTrip();
+    EXPECT_NEAR(dialog.windowOpacity(), rovan::TransparencyAlpha(30) / 255.0, 1e-3);
+
+    // The figures let the double click through, too.
+    doubleClick(trip->geometry().center());
+    EXPECT_TRUE(dialog.fullView());
+    EXPECT_EQ(dialog.mask().boundingRect(), full);
+    EXPECT_DOUBLE_EQ(dialog.windowOpacity(), 1.0);
+
+    doubleClick(total->geometry().center());
+    ASSERT_FALSE(dialog.fullView());
+    dialog.hide();
+    showDialog();
+    EXPECT_TRUE(dialog.fullView());
+    EXPECT_EQ(dialog.mask().boundingRect(), full);
+    EXPECT_DOUBLE_EQ(dialog.windowOpacity(), 1.0);
+}
+
+TEST_F(Odometer, ReducedBoxFollowsTheTripFigureInTheSameUpdate) {
+    showDialog();
+    counters.tripKm = 9.9;
+    dialog.showCounters();
+    doubleClick(kBackground);
+    ASSERT_FALSE(dialog.fullView());
+    const QRect narrow = dialog.mask().boundingRect();
+    expectBoxAroundTrip();
+
+    counters.tripKm = 10.0;
+    dialog.showCounters();
+    EXPECT_EQ(trip->text(), figure("10.0"));
+    const QRect wide = dialog.mask().boundingRect();
+    expectBoxAroundTrip();
+    EXPECT_GT(wide.width(), narrow.width());
+    EXPECT_EQ(wide.right(), narrow.right());
+
+    // In the full view an update leaves the shape alone.
+    doubleClick(trip->geometry().center());
+    ASSERT_TRUE(dialog.fullView());
+    counters.tripKm = 100.0;
+    dialog.showCounters();
+    EXPECT_EQ(dialog.mask().boundingRect(), QRect(1, 1, 515, 300));
+}
