@@ -13,11 +13,11 @@ namespace rovan {
 //
 // Decoding maps every byte to one character. The five bytes the code page leaves
 // undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the C1 control characters of the same
-// value, as Windows' own converter does, so they come back unchanged when encoded.
+// value, so they come back unchanged when encoded.
 QString decodeCp1252(QByteArrayView bytes);
 
 // Encoding maps each character back; a character the code page cannot hold (a Linux file
-// name with Cyrillic letters, say) becomes '?', once per code point, as Windows writes it.
+// name with Cyrillic letters, say) becomes '?', once per code point.
 QByteArray encodeCp1252(QStringView text);
 
 // Whether every character of `text` has a byte in the code page.

@@ -8,7 +8,7 @@
 namespace rovan {
 
 // The key of the stored notice's scrambling: every character is XORed with it. Applying it
-// twice gives the original back, so one function scrambles and unscrambles.
+// twice gives the text back, so one function scrambles and unscrambles.
 inline constexpr unsigned char kNoticeKey = 0x18;
 std::string unscramble(std::string_view stored);
 

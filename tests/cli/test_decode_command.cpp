@@ -229,7 +229,7 @@ TEST(DecodeCommand, ProgramReadsStandardInputAndAnswersHelpAndVersion) {
 
 TEST(DecodeCommand, NamesTheStoredPlaceTheLastRmcRecognised) {
     TempDir dir;
-    // Written as the Windows program wrote it: Windows-1252, CR LF, a line without "###".
+    // The places file as stored: Windows-1252, CR LF, and a line without "###".
     dir.write("orte.rvn", "475025-110917=B\xe4"
                           "ckerei \"Zur Post\"###90\r\n"
                           "999999-99999=Nirgends\r\n");

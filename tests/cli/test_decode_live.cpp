@@ -150,7 +150,7 @@ TEST(DecodeLive, PortThatCannotBeOpenedEndsAtOnceWithTheReason) {
 }
 
 // A drive recorded with --record is the received bytes unchanged: replayed, it decodes to
-// the same redraws as the original.
+// the same redraws as the drive it recorded.
 TEST(DecodeLive, RecordedDriveReplaysToTheSameFixes) {
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());
@@ -163,7 +163,7 @@ TEST(DecodeLive, RecordedDriveReplaysToTheSameFixes) {
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         return stdoutLines(p);
     };
-    const QStringList original = decodeReplay(
+    const QStringList demoRun = decodeReplay(
         kDemoDrive, {QStringLiteral("--record"), QStringLiteral("--data-dir"), data.path()});
     const QStringList files =
         QDir(data.filePath(QStringLiteral("fahrten"))).entryList({QStringLiteral("*.nmea")});
@@ -177,7 +177,7 @@ TEST(DecodeLive, RecordedDriveReplaysToTheSameFixes) {
 
     const QStringList replayed = decodeReplay(recorded, {});
     ASSERT_FALSE(replayed.isEmpty());
-    EXPECT_EQ(replayed.last(), original.last());
+    EXPECT_EQ(replayed.last(), demoRun.last());
 }
 
 // A recording that the disk cannot hold: the decoder says so once (not per block), goes on

@@ -44,9 +44,9 @@ protected:
 } // namespace
 
 TEST_F(LineListFile, WindowsFileLoadsWithoutWritingAndComesBackByteForByte) {
-    const QByteArray original = readAll(kWindowsFixture);
-    ASSERT_FALSE(original.isEmpty());
-    writeAll(path, original);
+    const QByteArray fixture = readAll(kWindowsFixture);
+    ASSERT_FALSE(fixture.isEmpty());
+    writeAll(path, fixture);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     const QDateTime before = QFileInfo(path).lastModified();
 
@@ -72,7 +72,7 @@ TEST_F(LineListFile, WindowsFileLoadsWithoutWritingAndComesBackByteForByte) {
     ASSERT_TRUE(list.append(QStringLiteral("x=y###1")).ok);
     ASSERT_TRUE(list.removeAt(list.count() - 1).ok);
     EXPECT_EQ(changes, 2);
-    EXPECT_EQ(readAll(path), original);
+    EXPECT_EQ(readAll(path), fixture);
 }
 
 TEST_F(LineListFile, EveryChangeRewritesTheWholeFile) {

@@ -260,16 +260,16 @@ TEST_F(SettingsFile, FileWithAnUnreadableTotalIsKeptAsBad) {
     writeThenEdit(unusual(), [](QSettings& raw) {
         raw.setValue(QStringLiteral("KmGes"), QStringLiteral("zwölftausend"));
     });
-    const QByteArray original = fileBytes(path);
+    const QByteArray asItWas = fileBytes(path);
     Settings loaded = store.load();
     EXPECT_EQ(loaded.storedTotalKm, 0.0);
-    EXPECT_EQ(fileBytes(bad), original);
+    EXPECT_EQ(fileBytes(bad), asItWas);
     ASSERT_TRUE(store.save(loaded).ok);
 
     // A later broken file leaves the first copy alone.
     writeFile("[1.0]\nKmGes=kaputt\n");
     store.load();
-    EXPECT_EQ(fileBytes(bad), original);
+    EXPECT_EQ(fileBytes(bad), asItWas);
 
     // A first start (no file yet) has nothing to keep.
     QFile::remove(bad);
