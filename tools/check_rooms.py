@@ -40,7 +40,7 @@ GRAPH = {
         "trip": "the face, the odometer dialog and the chart show what the drive added up to",
         "files": "the window finds the data folder and reads the list files",
         "nmea": "the face and the log show the decoded fix",
-        "serial": "the port menu offers the port's baud rates",
+        "serial": "the window opens the serial port; its menu offers the baud rates",
     },
     "cli": {
         "link": "--decode reads a port, gpsd or a replay through the receiver link",
@@ -53,7 +53,7 @@ GRAPH = {
         "media": "on top, the command line may use the media room (no include yet)",
     },
     "settings": {
-        "files": "the settings file is rewritten whole and reports as the list files do",
+        "files": "a settings write reports its result as the list files do",
         "serial": "a stored baud rate must be one the port takes",
     },
     "media": {
@@ -122,6 +122,8 @@ class Checker:
                     self.report("tools/check_rooms.py", 0, f"the table names no room {to} ({room} -> {to})")
                 elif to in TOP and room not in TOP + ("main",):
                     self.report("tools/check_rooms.py", 0, f"{room} -> {to}: nothing below includes ui or cli")
+                elif to == "ui" and room != "main":
+                    self.report("tools/check_rooms.py", 0, f"{room} -> ui: only the program itself uses ui")
         for cycle in cycles({r: set(a) for r, a in GRAPH.items()}):
             self.report("tools/check_rooms.py", 0, "the table has a cycle: " + " -> ".join(cycle + [cycle[0]]))
         src = os.path.join(self.root, "src")
