@@ -75,12 +75,17 @@ SpeedWarningDialog::SpeedWarningDialog(QWidget* parent) : QDialog(parent) {
     warningToggle_ = boldButton(this, QString(), QRect(128, 224, 305, 49), 32);
     warningToggle_->setCheckable(true);
     QPushButton* ok = boldButton(this, QStringLiteral("OK"), QRect(8, 176, 97, 97), 48);
-    ok->setObjectName(QStringLiteral("OKBtn")); // for the instrument window's tests
     ok->setDefault(true);
     // The limit buttons and the toggle never take the focus, so Enter always means "OK".
     for (QPushButton* button : {lowerButton, raiseButton, warningToggle_}) {
         button->setFocusPolicy(Qt::NoFocus);
     }
+
+    // The instrument window's tests still find the buttons by the names of the design.
+    lowerButton->setObjectName(QStringLiteral("SpeedButton1"));
+    raiseButton->setObjectName(QStringLiteral("SpeedButton2"));
+    warningToggle_->setObjectName(QStringLiteral("SpeedButton3"));
+    ok->setObjectName(QStringLiteral("OKBtn"));
 
     connect(lowerButton, &QPushButton::clicked, this, &SpeedWarningDialog::lowerLimit);
     connect(raiseButton, &QPushButton::clicked, this, &SpeedWarningDialog::raiseLimit);
