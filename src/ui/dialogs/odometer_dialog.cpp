@@ -59,8 +59,8 @@ OdometerDialog::OdometerDialog(OdometerCounters& counters, double storedTotalKm,
     setPalette(pal);
     setAutoFillBackground(true);
 
-    // The whole client area takes presses for the view switch and the drag (the design's
-    // paint box); the frame and the figures let presses through to it.
+    // The whole client area takes presses for the view switch and the drag; the frame and the
+    // figures let presses through to it.
     auto* frame = new QFrame(this);
     frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
     frame->setGeometry(rect());
