@@ -1,10 +1,11 @@
-#include "ui/dialogs/about_box.h"
-#include "ui/about_font.h"
-#include "ui/version_message.h"
-#include "ui/dialogs/version_message_box.h"
-#include "ui/transparency_alpha.h"
+#include "dialog_controls.h"
 #include "qt_application.h"
 #include "qt_printers.h"
+#include "ui/about_font.h"
+#include "ui/dialogs/about_box.h"
+#include "ui/dialogs/version_message_box.h"
+#include "ui/transparency_alpha.h"
+#include "ui/version_message.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,11 +19,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
-using rovan::AboutFont;
 using rovan::AboutBox;
+using rovan::AboutFont;
 
 namespace {
 
@@ -45,7 +47,7 @@ double opacityOf(int transparency) {
 }
 
 TEST(AboutBoxShape, UnionOfFiveEllipses) {
-    const QRegion shape = rovan::infoBoxShape();
+    const QRegion shape = rovan::aboutBoxShape();
     EXPECT_EQ(shape.boundingRect(), QRect(QPoint(10, 33), QPoint(229, 89)));
     struct Case {
         QPoint point;
@@ -73,24 +75,15 @@ protected:
     QTemporaryDir dataDir;
     std::unique_ptr<AboutBox> box = std::make_unique<AboutBox>(dataDir.path());
     QSignalSpy beenden{box.get(), &AboutBox::beendenEnabledChanged};
-    QTimer* timer = box->findChild<QTimer*>(QStringLiteral("Timer1"));
 
-    void SetUp() override {
-        ASSERT_TRUE(dataDir.isValid());
-        ASSERT_NE(timer, nullptr);
-    }
+    void SetUp() override { ASSERT_TRUE(dataDir.isValid()); }
     QString fontPath() const {
         return QDir(dataDir.path()).filePath(QStringLiteral("omk-font.ttf"));
     }
-    QLabel* label(const char* name) {
-        auto* found = box->findChild<QLabel*>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    // The fade timer falling due, through its own signal, without waiting for it.
+    // The fade steps the box's timer makes, without waiting for them.
     void ticks(int count) {
         for (int i = 0; i < count; ++i) {
-            QMetaObject::invokeMethod(timer, "timeout");
+            box->fadeStep();
         }
     }
     // The enabled states reported for "&Beenden", in order.
@@ -106,7 +99,7 @@ protected:
 TEST_F(AboutBoxTest, LooksAsDesigned) {
     EXPECT_FALSE(box->isVisible()); // hidden until the main window shows it
     EXPECT_EQ(box->size(), QSize(240, 111));
-    EXPECT_EQ(box->mask(), rovan::infoBoxShape());
+    EXPECT_EQ(box->mask(), rovan::aboutBoxShape());
     const Qt::WindowFlags flags = box->windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
@@ -116,21 +109,22 @@ TEST_F(AboutBoxTest, LooksAsDesigned) {
     EXPECT_EQ(box->palette().color(QPalette::Window), QColor(0, 0, 128));
     EXPECT_EQ(box->windowOpacity(), 0.0);
 
-    QLabel* name = label("Label1");
-    EXPECT_EQ(name->text(), QStringLiteral("omk-service"));
+    QLabel* name = rovan::test::controlShowing<QLabel>(*box, QStringLiteral("omk-service"));
+    ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->pos(), QPoint(24, 32));
     EXPECT_EQ(name->font().family(), box->aboutFont().family()); // the bundled font
     EXPECT_EQ(name->font().pixelSize(), 32);
     EXPECT_EQ(name->palette().color(QPalette::WindowText), QColor(255, 255, 0));
-    QLabel* address = label("Label2");
-    EXPECT_EQ(address->text(), rovan::makerShortAddress());
+    QLabel* address = rovan::test::controlShowing<QLabel>(*box, rovan::makerShortAddress());
+    ASSERT_NE(address, nullptr);
     EXPECT_EQ(address->pos(), QPoint(123, 65));
+    EXPECT_EQ(address->font().family(), QStringLiteral("Arial"));
     EXPECT_EQ(address->font().pixelSize(), 16);
     EXPECT_TRUE(address->font().bold());
     // Neither text is cut: each label is as wide as its text and inside the window.
     for (QLabel* text : {name, address}) {
-        EXPECT_GE(text->width(), text->sizeHint().width()) << text->objectName().toStdString();
-        EXPECT_LT(text->geometry().right(), 240) << text->objectName().toStdString();
+        EXPECT_GE(text->width(), text->sizeHint().width()) << text->text().toStdString();
+        EXPECT_LT(text->geometry().right(), 240) << text->text().toStdString();
     }
 }
 
@@ -139,8 +133,6 @@ TEST_F(AboutBoxTest, FadesInAndOutThenHides) {
     EXPECT_TRUE(box->isVisible());
     EXPECT_EQ(box->windowOpacity(), 0.0); // fully transparent at first
     EXPECT_EQ(beendenStates(), QList<bool>{false});
-    EXPECT_TRUE(timer->isActive());
-    EXPECT_EQ(timer->interval(), 50);
 
     for (int tick = 1; tick <= 50; ++tick) {
         ticks(1);
@@ -157,7 +149,21 @@ TEST_F(AboutBoxTest, FadesInAndOutThenHides) {
 
     ticks(1);
     EXPECT_FALSE(box->isVisible());
-    EXPECT_FALSE(timer->isActive());
+    EXPECT_EQ(beendenStates(), (QList<bool>{false, true}));
+}
+
+// Its own timer runs the fade: shown and left alone, the box comes up and goes again.
+TEST_F(AboutBoxTest, FadesByItself) {
+    box->showBox();
+    double mostOpaque = 0.0;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            mostOpaque = std::max(mostOpaque, box->windowOpacity());
+            return !box->isVisible();
+        },
+        20000));
+    EXPECT_GT(mostOpaque, 0.5);
+    EXPECT_EQ(box->windowOpacity(), 0.0);
     EXPECT_EQ(beendenStates(), (QList<bool>{false, true}));
 }
 
@@ -188,9 +194,10 @@ TEST_F(AboutBoxTest, HidingFromOutsideEnablesBeenden) {
     box->showBox();
     ticks(3);
     box->hide();
-    EXPECT_FALSE(timer->isActive());
     EXPECT_EQ(beendenStates(), (QList<bool>{false, true}));
-    // A tick that was already due changes nothing.
+    // The fade stops with the box: neither its timer nor a tick that was already due
+    // changes anything.
+    QTest::qWait(3 * rovan::AboutFade::kTickMs);
     ticks(1);
     EXPECT_FALSE(box->isVisible());
     EXPECT_EQ(box->fade().fadeInLeft(), 94);
@@ -239,9 +246,7 @@ TEST(AboutFontFile, UnwritableFolderFallsBackQuietly) {
     AboutBox box(folder);
     EXPECT_FALSE(box.aboutFont().installed());
     EXPECT_TRUE(box.aboutFont().family().isEmpty());
-    auto* name = box.findChild<QLabel*>(QStringLiteral("Label1"));
-    ASSERT_NE(name, nullptr);
-    EXPECT_EQ(name->text(), QStringLiteral("omk-service"));
+    EXPECT_NE(rovan::test::controlShowing<QLabel>(box, QStringLiteral("omk-service")), nullptr);
     EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("omk-font.ttf"))));
 }
 

@@ -1,14 +1,15 @@
 // The program's beeper: the sound is started off the caller's thread, beeps asked for while
 // one is being started are merged, a failed play falls back on the caller's thread, and
 // libcanberra without a usable driver reports the failure.
-#include "ui/beeper.h"
 #include "qt_application.h"
+#include "ui/beeper.h"
 
 #include <QCoreApplication>
 #include <QTest>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <thread>
@@ -148,8 +149,34 @@ TEST(SystemBeeper, AFallbackStillQueuedWhenTheBeeperGoesIsDropped) {
     EXPECT_EQ(fallbacks, 0);
 }
 
+// Its sound thread waits for a beep; a beeper that never beeped must still end it, and
+// without a sound. Made and ended on a thread of the test's own, so that a sound thread that
+// never ends fails the test instead of hanging it.
 TEST(SystemBeeper, GoesAwayWithoutEverHavingBeeped) {
-    SystemBeeper beeper; // its sound thread waits for a beep and must still end
+    std::atomic<int> plays = 0;
+    std::atomic<int> fallbacks = 0;
+    std::promise<void> gone;
+    std::future<void> ended = gone.get_future();
+    std::thread owner([&plays, &fallbacks, gone = std::move(gone)]() mutable {
+        {
+            SystemBeeper beeper({[&plays] {
+                                     ++plays;
+                                     return true;
+                                 },
+                                 [&fallbacks] { ++fallbacks; }});
+        }
+        gone.set_value();
+    });
+    const bool endedInTime = ended.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    if (endedInTime) {
+        owner.join();
+    } else {
+        owner.detach(); // still stuck in the beeper's destructor
+    }
+    ASSERT_TRUE(endedInTime) << "the sound thread never ended";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(plays, 0);
+    EXPECT_EQ(fallbacks, 0);
 }
 
 TEST(CanberraSound, WithoutAUsableDriverNothingPlays) {

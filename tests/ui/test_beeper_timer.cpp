@@ -23,7 +23,7 @@ protected:
         nav.positionKey = "0-0";
         inputs.tempoLimit = 100;
         timer.setInterval(2000);
-        QObject::connect(&timer, &QTimer::timeout, [this] { beeper.beep(); }); // Timer3Timer
+        QObject::connect(&timer, &QTimer::timeout, [this] { beeper.beep(); }); // one beep a tick
     }
 
     void redraw(bool on, double speed) {
@@ -36,7 +36,7 @@ protected:
     InstrumentFace face{Rendering::Plain};
     NavState nav;
     FaceInputs inputs;
-    QTimer timer; // Timer3
+    QTimer timer; // the window's warning-beep timer
     CountingBeeper beeper;
 };
 

@@ -1,12 +1,13 @@
-#include "nmea/nav_state.h"
+#include "dialog_controls.h"
 #include "files/line_list.h"
-#include "ui/dialogs/media_dialog.h"
 #include "media/media_drive.h"
 #include "media/media_player.h"
 #include "media/playlist_controller.h"
+#include "media_fixture.h"
+#include "nmea/nav_state.h"
 #include "qt_application.h"
 #include "qt_printers.h"
-#include "media_fixture.h"
+#include "ui/dialogs/media_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,11 +26,11 @@
 #include <memory>
 
 using rovan::LineList;
+using rovan::MediaDialog;
 using rovan::MediaDialogFields;
 using rovan::MediaMode;
 using rovan::MediaPlayer;
 using rovan::PlaylistController;
-using rovan::MediaDialog;
 using rovan::test::kPatience;
 using rovan::test::silentOutput;
 using rovan::test::writeBytes;
@@ -110,28 +111,37 @@ protected:
         return dialog;
     }
 
-    template <class T> T* control(const char* name) const {
-        T* widget = program->dialog->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
+    // Controls without a caption go by what they show: "drives" (the drive list), "folder"
+    // and "drive" (the labels), "folders" and "files" (the browser's lists).
+    template <class T> T* control(const char* shows) const {
+        T* widget = program->dialog->findChild<T*>(QString::fromLatin1(shows));
+        EXPECT_NE(widget, nullptr) << shows;
         return widget;
     }
-    QListWidget* list(const char* name) const { return control<QListWidget>(name); }
-    QStringList items(const char* listName) const {
+    QListWidget* list(const char* shows) const { return control<QListWidget>(shows); }
+    QStringList items(const char* listShows) const {
         QStringList texts;
-        const QListWidget* widget = list(listName);
+        const QListWidget* widget = list(listShows);
         for (int row = 0; widget != nullptr && row < widget->count(); ++row)
             texts.append(widget->item(row)->text());
         return texts;
     }
-    QString label(const char* name) const { return control<QLabel>(name)->text(); }
+    QString label(const char* shows) const { return control<QLabel>(shows)->text(); }
+    QComboBox* drives() const { return control<QComboBox>("drives"); }
+    // The copy of the playlist beside the browser.
+    QPlainTextEdit* playlistCopy() const { return program->dialog->findChild<QPlainTextEdit*>(); }
     QStringList memo() const {
-        const QString text = control<QPlainTextEdit>("Memo1")->toPlainText();
+        const QString text = playlistCopy()->toPlainText();
         return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
     }
-    void click(const char* button) const {
-        QPushButton* widget = control<QPushButton>(button);
-        ASSERT_NE(widget, nullptr);
-        QTest::mouseClick(widget, Qt::LeftButton);
+    QPushButton* button(const QString& caption) const {
+        return rovan::test::controlShowing(*program->dialog, caption);
+    }
+    QCheckBox* loopBox() const {
+        return rovan::test::controlShowing<QCheckBox>(*program->dialog, QStringLiteral("cbEndlos"));
+    }
+    void click(const QString& caption) const {
+        rovan::test::clickButton(*program->dialog, caption);
     }
     // Press, release, double click, release on the item, as a finger or mouse makes it.
     void doubleClick(const char* listName, const QString& text) const {
@@ -180,15 +190,16 @@ TEST_F(MediaDialogTest, CreationShowsTheStoredLoopAndTheFolderOfTheLastFileAndWr
         program->controller.setLoopPlaylist(loop);
         MediaDialog& dialog = program->createDialog();
         EXPECT_FALSE(dialog.isVisible());
-        EXPECT_EQ(control<QCheckBox>("cbEndlos")->isChecked(), loop);
+        EXPECT_EQ(loopBox()->isChecked(), loop);
         EXPECT_EQ(program->controller.loopPlaylist(), loop);
         EXPECT_EQ(dialog.browser().folder(), music);
-        EXPECT_EQ(label("Label4"), music);
-        EXPECT_EQ(items("DirectoryListBox1"), QStringList({"sub1", "sub2"}));
-        EXPECT_EQ(items("FileListBox1"), QStringList({"a.wav", "b.wav", "notes.txt"}));
-        EXPECT_EQ(control<QComboBox>("DriveComboBox1")->currentText(), rovan::mediaDriveOf(music));
-        // Label1 shows mediaDrive as the main window derived it; creation changes nothing.
-        EXPECT_EQ(label("Label1"), QStringLiteral("/as/derived/at/start"));
+        EXPECT_EQ(label("folder"), music);
+        EXPECT_EQ(items("folders"), QStringList({"sub1", "sub2"}));
+        EXPECT_EQ(items("files"), QStringList({"a.wav", "b.wav", "notes.txt"}));
+        EXPECT_EQ(drives()->currentText(), rovan::mediaDriveOf(music));
+        // The drive label shows mediaDrive as the main window derived it; creation changes
+        // nothing.
+        EXPECT_EQ(label("drive"), QStringLiteral("/as/derived/at/start"));
         EXPECT_EQ(program->mediaDrive, QStringLiteral("/as/derived/at/start"));
         EXPECT_FALSE(program->mmDialogShown);
         EXPECT_FALSE(QFile::exists(listFile));
@@ -201,67 +212,67 @@ TEST_F(MediaDialogTest, CaptionsAndPlacesAreThoseOfTheTouchLayout) {
     EXPECT_EQ(dialog.size(), QSize(720, 391));
     EXPECT_FALSE(dialog.isModal());
     const struct {
-        const char* name;
         QString caption;
         QRect geometry;
     } buttons[] = {
-        {"Button1", QStringLiteral("Zurück"), {384, 136, 75, 25}},
-        {"Button2", QStringLiteral("Öffnen"), {384, 168, 75, 25}},
-        {"FLUP", QStringLiteral("FLUP"), {376, 224, 75, 57}},
-        {"FLD", QStringLiteral("FLD"), {376, 320, 75, 57}},
-        {"OKBtn", QStringLiteral("OK"), {516, 8, 75, 65}},
-        {"btClear", QStringLiteral("btClear"), {517, 80, 75, 73}},
-        {"Button3", QStringLiteral("Button3"), {512, 160, 75, 57}},
+        {QStringLiteral("Zurück"), {384, 136, 75, 25}},
+        {QStringLiteral("Öffnen"), {384, 168, 75, 25}},
+        {QStringLiteral("FLUP"), {376, 224, 75, 57}},
+        {QStringLiteral("FLD"), {376, 320, 75, 57}},
+        {QStringLiteral("OK"), {516, 8, 75, 65}},
+        {QStringLiteral("btClear"), {517, 80, 75, 73}},
+        {QStringLiteral("Button3"), {512, 160, 75, 57}},
     };
-    for (const auto& button : buttons) {
-        const QPushButton* widget = control<QPushButton>(button.name);
+    EXPECT_EQ(dialog.findChildren<QPushButton*>().size(), qsizetype(std::size(buttons)));
+    for (const auto& b : buttons) {
+        const QPushButton* widget = button(b.caption);
         ASSERT_NE(widget, nullptr);
-        EXPECT_EQ(widget->text(), button.caption) << button.name;
-        EXPECT_EQ(widget->geometry(), button.geometry) << button.name;
+        EXPECT_EQ(widget->geometry(), b.geometry) << b.caption.toStdString();
     }
-    EXPECT_TRUE(control<QPushButton>("OKBtn")->isDefault());
-    EXPECT_EQ(control<QCheckBox>("cbEndlos")->text(), QStringLiteral("cbEndlos"));
+    EXPECT_TRUE(button(QStringLiteral("OK"))->isDefault());
+    ASSERT_NE(loopBox(), nullptr);
+    EXPECT_EQ(loopBox()->geometry(), QRect(384, 112, 97, 17));
     // Large print for a finger: the browser's lists in "Arial" at 19 pixels, 22 per line.
-    for (const char* name : {"DirectoryListBox1", "FileListBox1"}) {
+    for (const char* name : {"folders", "files"}) {
         const QListWidget* widget = list(name);
         EXPECT_EQ(widget->font().pixelSize(), 19) << name;
         EXPECT_EQ(widget->visualItemRect(widget->item(0)).height(), 22) << name;
     }
-    EXPECT_EQ(control<QComboBox>("DriveComboBox1")->font().pixelSize(), 19);
-    EXPECT_EQ(list("FileListBox1")->geometry(), QRect(16, 224, 353, 153));
-    EXPECT_EQ(list("DirectoryListBox1")->geometry(), QRect(16, 48, 353, 169));
+    EXPECT_EQ(drives()->font().pixelSize(), 19);
+    EXPECT_EQ(list("files")->geometry(), QRect(16, 224, 353, 153));
+    EXPECT_EQ(list("folders")->geometry(), QRect(16, 48, 353, 169));
 }
 
 TEST_F(MediaDialogTest, BrowsesIntoFoldersBackWithZurueckAndAcrossDrives) {
     open();
     const QString drive = rovan::mediaDriveOf(music);
-    doubleClick("DirectoryListBox1", QStringLiteral("sub1"));
+    doubleClick("folders", QStringLiteral("sub1"));
     EXPECT_EQ(program->dialog->browser().folder(), music + "/sub1");
-    EXPECT_EQ(label("Label4"), music + "/sub1");
-    EXPECT_EQ(items("DirectoryListBox1"), QStringList());
-    EXPECT_EQ(items("FileListBox1"), QStringList({"c.wav"}));
+    EXPECT_EQ(label("folder"), music + "/sub1");
+    EXPECT_EQ(items("folders"), QStringList());
+    EXPECT_EQ(items("files"), QStringList({"c.wav"}));
     // The file list read anew sets mediaDrive to the drive in use.
     EXPECT_EQ(program->mediaDrive, drive);
-    EXPECT_EQ(label("Label1"), drive);
+    EXPECT_EQ(label("drive"), drive);
 
-    click("Button1");
+    click(QStringLiteral("Zurück"));
     EXPECT_EQ(program->dialog->browser().folder(), music);
-    EXPECT_EQ(items("FileListBox1"), QStringList({"a.wav", "b.wav", "notes.txt"}));
-    click("Button1");
+    EXPECT_EQ(items("files"), QStringList({"a.wav", "b.wav", "notes.txt"}));
+    click(QStringLiteral("Zurück"));
     EXPECT_EQ(program->dialog->browser().folder(), root);
-    EXPECT_EQ(items("DirectoryListBox1"), QStringList({"data", "music"}));
+    EXPECT_EQ(items("folders"), QStringList({"data", "music"}));
 
     // Picking the system drive goes to its top; the drive list follows the folder's volume.
-    QComboBox* drives = control<QComboBox>("DriveComboBox1");
-    const int system = drives->findText(QStringLiteral("/"));
+    QComboBox* driveList = drives();
+    const int system = driveList->findText(QStringLiteral("/"));
     ASSERT_GE(system, 0);
-    drives->setCurrentIndex(system);
-    emit drives->activated(system); // as a pick from the list says it
+    driveList->setCurrentIndex(system);
+    emit driveList->activated(system); // as a pick from the list says it
     EXPECT_EQ(program->dialog->browser().folder(), QStringLiteral("/"));
-    EXPECT_EQ(label("Label4"), QStringLiteral("/"));
+    EXPECT_EQ(label("folder"), QStringLiteral("/"));
     EXPECT_EQ(program->mediaDrive, QStringLiteral("/"));
-    EXPECT_TRUE(items("DirectoryListBox1").contains(QStringLiteral("tmp")));
-    click("Button1"); // at the top "Zurück" stays
+    EXPECT_TRUE(items("folders").contains(QStringLiteral("tmp")));
+    click(QStringLiteral("Zurück")); // at the top "Zurück" stays
     EXPECT_EQ(program->dialog->browser().folder(), QStringLiteral("/"));
     // Nothing of the browsing touched the playlist.
     EXPECT_EQ(playlist(), QStringList());
@@ -271,11 +282,11 @@ TEST_F(MediaDialogTest, BrowsesIntoFoldersBackWithZurueckAndAcrossDrives) {
 TEST_F(MediaDialogTest, PickingAFileSetsMediaDriveToTheDriveInUse) {
     open();
     program->mediaDrive = QStringLiteral("/elsewhere");
-    QListWidget* files = list("FileListBox1");
+    QListWidget* files = list("files");
     QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
                       files->visualItemRect(files->item(1)).center());
     EXPECT_EQ(program->mediaDrive, rovan::mediaDriveOf(music));
-    EXPECT_EQ(label("Label1"), rovan::mediaDriveOf(music));
+    EXPECT_EQ(label("drive"), rovan::mediaDriveOf(music));
     EXPECT_EQ(playlist(), QStringList()); // a single click adds nothing
 }
 
@@ -283,27 +294,27 @@ TEST_F(MediaDialogTest, PickingAFileSetsMediaDriveToTheDriveInUse) {
 TEST_F(MediaDialogTest, OeffnenAddsTheFoldersMediaFilesInListOrderAndPlaysTheFirst) {
     open();
     EXPECT_TRUE(program->mmDialogShown);
-    click("Button2");
+    click(QStringLiteral("Öffnen"));
     const QStringList expected = {a, b};
     EXPECT_EQ(playlist(), expected);
     EXPECT_EQ(listFileBytes(), listFileText(expected));
     EXPECT_EQ(memo(), expected);
-    EXPECT_EQ(label("Label4"), music);
+    EXPECT_EQ(label("folder"), music);
     ASSERT_TRUE(waitForOpened(1));
     EXPECT_EQ(played(), QStringList({a}));
 
     // Again, in another folder, while a plays: the list grows and line 0 starts anew.
-    doubleClick("DirectoryListBox1", QStringLiteral("sub1"));
-    click("Button2");
+    doubleClick("folders", QStringLiteral("sub1"));
+    click(QStringLiteral("Öffnen"));
     EXPECT_EQ(playlist(), QStringList({a, b, c}));
     EXPECT_EQ(listFileBytes(), listFileText({a, b, c}));
     ASSERT_TRUE(waitForOpened(2));
     EXPECT_EQ(played(), QStringList({a, a}));
 
     // An empty folder adds nothing and still starts line 0 anew.
-    click("Button1");
-    doubleClick("DirectoryListBox1", QStringLiteral("sub2"));
-    click("Button2");
+    click(QStringLiteral("Zurück"));
+    doubleClick("folders", QStringLiteral("sub2"));
+    click(QStringLiteral("Öffnen"));
     EXPECT_EQ(playlist(), QStringList({a, b, c}));
     ASSERT_TRUE(waitForOpened(3));
     EXPECT_EQ(played(), QStringList({a, a, a}));
@@ -311,8 +322,8 @@ TEST_F(MediaDialogTest, OeffnenAddsTheFoldersMediaFilesInListOrderAndPlaysTheFir
 
 TEST_F(MediaDialogTest, OeffnenOnAnEmptyFolderWithAnEmptyListStartsNothing) {
     open();
-    doubleClick("DirectoryListBox1", QStringLiteral("sub2"));
-    click("Button2");
+    doubleClick("folders", QStringLiteral("sub2"));
+    click(QStringLiteral("Öffnen"));
     EXPECT_EQ(playlist(), QStringList());
     EXPECT_FALSE(QFile::exists(listFile));
     EXPECT_EQ(program->player.mode(), MediaMode::NotOpen);
@@ -322,7 +333,7 @@ TEST_F(MediaDialogTest, OeffnenOnAnEmptyFolderWithAnEmptyListStartsNothing) {
 TEST_F(MediaDialogTest, DoubleClickAppendsAFileAndStartsLineZeroOnlyWhenNothingPlays) {
     open();
     // Nothing plays: the file is appended and, being line 0, starts.
-    doubleClick("FileListBox1", QStringLiteral("a.wav"));
+    doubleClick("files", QStringLiteral("a.wav"));
     EXPECT_EQ(playlist(), QStringList({a}));
     EXPECT_EQ(listFileBytes(), listFileText({a}));
     EXPECT_EQ(memo(), QStringList({a}));
@@ -330,7 +341,7 @@ TEST_F(MediaDialogTest, DoubleClickAppendsAFileAndStartsLineZeroOnlyWhenNothingP
     ASSERT_TRUE(waitForOpened(1));
 
     // A track plays: only appended.
-    doubleClick("FileListBox1", QStringLiteral("b.wav"));
+    doubleClick("files", QStringLiteral("b.wav"));
     EXPECT_EQ(playlist(), QStringList({a, b}));
     EXPECT_EQ(listFileBytes(), listFileText({a, b}));
     ASSERT_TRUE(waitUntilPlaying());
@@ -338,9 +349,9 @@ TEST_F(MediaDialogTest, DoubleClickAppendsAFileAndStartsLineZeroOnlyWhenNothingP
     EXPECT_EQ(played(), QStringList({a}));
 
     // Paused: appended, and line 0 starts again from its beginning.
-    click("Button3");
+    click(QStringLiteral("Button3"));
     ASSERT_EQ(program->player.mode(), MediaMode::Paused);
-    doubleClick("FileListBox1", QStringLiteral("notes.txt"));
+    doubleClick("files", QStringLiteral("notes.txt"));
     EXPECT_EQ(playlist(), QStringList({a, b, notes}));
     EXPECT_EQ(program->player.mode(), MediaMode::Playing);
     ASSERT_TRUE(waitForOpened(2));
@@ -349,7 +360,7 @@ TEST_F(MediaDialogTest, DoubleClickAppendsAFileAndStartsLineZeroOnlyWhenNothingP
 
 TEST_F(MediaDialogTest, ADoubleClickOnNoFileAddsNothing) {
     open();
-    QListWidget* files = list("FileListBox1");
+    QListWidget* files = list("files");
     // Below the last file of the list.
     const QPoint belowTheFiles = files->visualItemRect(files->item(2)).center() + QPoint(0, 60);
     ASSERT_EQ(files->itemAt(belowTheFiles), nullptr);
@@ -360,8 +371,8 @@ TEST_F(MediaDialogTest, ADoubleClickOnNoFileAddsNothing) {
     ASSERT_EQ(files->currentRow(), 0);
     doubleClickAt(files, belowTheFiles);
     // The handler itself, with no file selected (an empty folder).
-    doubleClick("DirectoryListBox1", QStringLiteral("sub2"));
-    program->dialog->FileListBox1DblClick();
+    doubleClick("folders", QStringLiteral("sub2"));
+    program->dialog->addChosenFile();
 
     EXPECT_EQ(playlist(), QStringList());
     EXPECT_FALSE(QFile::exists(listFile));
@@ -372,10 +383,10 @@ TEST_F(MediaDialogTest, PauseHoldsTheTrackAndDoesNotAdvanceTheList) {
     const QString shortTrack = music + "/short.wav";
     writeWav(shortTrack, 1500);
     open();
-    doubleClick("FileListBox1", QStringLiteral("short.wav"));
-    doubleClick("FileListBox1", QStringLiteral("b.wav")); // appended behind, while it plays
+    doubleClick("files", QStringLiteral("short.wav"));
+    doubleClick("files", QStringLiteral("b.wav")); // appended behind, while it plays
     ASSERT_TRUE(waitUntilPlaying());
-    click("Button3");
+    click(QStringLiteral("Button3"));
     ASSERT_EQ(program->player.mode(), MediaMode::Paused);
     ASSERT_EQ(program->ended.count(), 0);
     // Longer than the whole track.
@@ -387,7 +398,7 @@ TEST_F(MediaDialogTest, PauseHoldsTheTrackAndDoesNotAdvanceTheList) {
     EXPECT_EQ(listFileBytes(), listFileText({shortTrack, b}));
     EXPECT_EQ(played(), QStringList({shortTrack}));
     // A second press does nothing: nothing in the dialog resumes.
-    click("Button3");
+    click(QStringLiteral("Button3"));
     EXPECT_EQ(program->player.mode(), MediaMode::Paused);
 }
 
@@ -395,10 +406,10 @@ TEST_F(MediaDialogTest, ClearStopsTheSoundEmptiesListFileAndLastFileButNotThePos
     open();
     program->nav.positionKey = "173105-40412";
     program->controller.setResumePosition(QStringLiteral("1234"));
-    click("Button2");
+    click(QStringLiteral("Öffnen"));
     ASSERT_TRUE(waitUntilPlaying());
 
-    click("btClear");
+    click(QStringLiteral("btClear"));
     EXPECT_EQ(program->player.mode(), MediaMode::NotOpen);
     EXPECT_EQ(playlist(), QStringList());
     EXPECT_EQ(listFileBytes(), QByteArray());
@@ -412,21 +423,21 @@ TEST_F(MediaDialogTest, ClearStopsTheSoundEmptiesListFileAndLastFileButNotThePos
     EXPECT_EQ(program->mediaDrive, drive);
 
     // Clearing an empty list while nothing plays is harmless.
-    click("btClear");
+    click(QStringLiteral("btClear"));
     EXPECT_EQ(playlist(), QStringList());
 }
 
 TEST_F(MediaDialogTest, TheLoopCheckBoxReachesTheControllerForTheNextEndOfATrack) {
     open();
-    QCheckBox* loop = control<QCheckBox>("cbEndlos");
+    QCheckBox* loop = loopBox();
     QTest::mouseClick(loop, Qt::LeftButton, {}, QPoint(8, loop->height() / 2));
     EXPECT_TRUE(program->controller.loopPlaylist());
     QTest::mouseClick(loop, Qt::LeftButton, {}, QPoint(8, loop->height() / 2));
     EXPECT_FALSE(program->controller.loopPlaylist());
 
     // Switched on while the only track plays: at its end it comes round again.
-    doubleClick("DirectoryListBox1", QStringLiteral("sub1"));
-    doubleClick("FileListBox1", QStringLiteral("c.wav"));
+    doubleClick("folders", QStringLiteral("sub1"));
+    doubleClick("files", QStringLiteral("c.wav"));
     QTest::mouseClick(loop, Qt::LeftButton, {}, QPoint(8, loop->height() / 2));
     ASSERT_TRUE(QTest::qWaitFor([&] { return program->ended.count() >= 1; }, kPatience));
     EXPECT_EQ(playlist(), QStringList({c}));
@@ -435,60 +446,70 @@ TEST_F(MediaDialogTest, TheLoopCheckBoxReachesTheControllerForTheNextEndOfATrack
     EXPECT_EQ(played(), QStringList({c, c}));
 }
 
-TEST_F(MediaDialogTest, HoldingFldOrFlupScrollsTheFileListOneLinePerTick) {
+TEST_F(MediaDialogTest, HoldingFldOrFlupScrollsTheFileListOneLinePerRepeat) {
     const QString many = root + "/many";
     ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("many")));
     for (int n = 0; n < 30; ++n)
         writeBytes(many + QStringLiteral("/track%1.wav").arg(n, 2, 10, QLatin1Char('0')), "x");
     program->controller.setLastMediaFile(many + "/track00.wav");
     open();
-    QListWidget* files = list("FileListBox1");
+    QListWidget* files = list("files");
     files->setCurrentRow(2);
-    const auto topRow = [files] { return files->indexAt(QPoint(4, 4)).row(); };
+    // The line at the top of the list (one step of the scroll bar is one line).
+    const auto topRow = [files] { return files->verticalScrollBar()->value(); };
     ASSERT_EQ(topRow(), 0);
+    ASSERT_EQ(files->indexAt(QPoint(4, 4)).row(), 0);
 
-    QPushButton* down = control<QPushButton>("FLD");
-    QTimer* tFLD = program->dialog->findChild<QTimer*>(QStringLiteral("tFLD"));
-    ASSERT_NE(tFLD, nullptr);
-    EXPECT_FALSE(tFLD->isActive());
-    QTest::mousePress(down, Qt::LeftButton);
-    EXPECT_TRUE(tFLD->isActive());
-    EXPECT_EQ(tFLD->interval(), 250);
-    EXPECT_EQ(topRow(), 0); // the first step waits for the first tick
-    // Held for one second: four ticks, four lines.
-    for (int tick = 0; tick < 4; ++tick)
-        program->dialog->tFLDTimer();
+    // Each repeat of a held button moves the list one line; the selection stays.
+    for (int repeat = 0; repeat < 4; ++repeat)
+        program->dialog->scrollFilesDown();
     EXPECT_EQ(topRow(), 4);
+    EXPECT_EQ(files->indexAt(QPoint(4, 4)).row(), 4);
+    program->dialog->scrollFilesUp();
+    EXPECT_EQ(topRow(), 3);
+    EXPECT_EQ(files->currentRow(), 2);
+    // Up at the top and down at the bottom stop there.
+    for (int repeat = 0; repeat < 10; ++repeat)
+        program->dialog->scrollFilesUp();
+    EXPECT_EQ(topRow(), 0);
+    for (int repeat = 0; repeat < 40; ++repeat)
+        program->dialog->scrollFilesDown();
+    EXPECT_EQ(topRow(), files->verticalScrollBar()->maximum());
+    EXPECT_TRUE(files->viewport()->rect().contains(files->visualItemRect(files->item(29))));
+    files->verticalScrollBar()->setValue(0);
+
+    // Held with the mouse, "FLD" repeats by itself; the first step waits for the first repeat.
+    // Released, it stops.
+    const auto stillAfterRepeats = [&] {
+        const int before = topRow();
+        QTest::qWait(3 * MediaDialog::kScrollRepeatMs);
+        return topRow() == before;
+    };
+    QPushButton* down = button(QStringLiteral("FLD"));
+    ASSERT_NE(down, nullptr);
+    QTest::mousePress(down, Qt::LeftButton);
+    EXPECT_EQ(topRow(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return topRow() >= 2; }, kPatience));
     QTest::mouseRelease(down, Qt::LeftButton);
-    EXPECT_FALSE(tFLD->isActive());
-    EXPECT_EQ(files->currentRow(), 2); // the selection stays
+    EXPECT_TRUE(stillAfterRepeats()) << "released";
+    EXPECT_EQ(files->currentRow(), 2);
 
     // The keyboard holds FLUP the same way.
-    QPushButton* up = control<QPushButton>("FLUP");
-    QTimer* tFLU = program->dialog->findChild<QTimer*>(QStringLiteral("tFLU"));
-    ASSERT_NE(tFLU, nullptr);
+    QPushButton* up = button(QStringLiteral("FLUP"));
+    ASSERT_NE(up, nullptr);
+    const int held = topRow();
     up->setFocus();
     QTest::keyPress(up, Qt::Key_Space);
-    EXPECT_TRUE(tFLU->isActive());
-    program->dialog->tFLUTimer();
-    EXPECT_EQ(topRow(), 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return topRow() < held; }, kPatience));
     QTest::keyRelease(up, Qt::Key_Space);
-    EXPECT_FALSE(tFLU->isActive());
-
-    // Up at the top and down at the bottom stop there.
-    for (int tick = 0; tick < 10; ++tick)
-        program->dialog->tFLUTimer();
-    EXPECT_EQ(topRow(), 0);
-    for (int tick = 0; tick < 40; ++tick)
-        program->dialog->tFLDTimer();
-    EXPECT_EQ(files->verticalScrollBar()->value(), files->verticalScrollBar()->maximum());
-    EXPECT_TRUE(files->viewport()->rect().contains(files->visualItemRect(files->item(29))));
+    EXPECT_TRUE(stillAfterRepeats()) << "released";
 
     // Closing the dialog while a button is held stops its repeat.
+    files->verticalScrollBar()->setValue(10);
     QTest::mousePress(down, Qt::LeftButton);
-    click("OKBtn");
+    click(QStringLiteral("OK"));
     EXPECT_FALSE(program->dialog->isVisible());
-    EXPECT_FALSE(tFLD->isActive());
+    EXPECT_TRUE(stillAfterRepeats()) << "closed while held";
 }
 
 TEST_F(MediaDialogTest, MemoFollowsThePlaylistOnceShownAndTheDialogKeepsItsPlace) {
@@ -501,13 +522,13 @@ TEST_F(MediaDialogTest, MemoFollowsThePlaylistOnceShownAndTheDialogKeepsItsPlace
     EXPECT_EQ(memo(), QStringList({b}));
 
     // Hidden by OK, browsed elsewhere before; the copy still follows the list.
-    doubleClick("DirectoryListBox1", QStringLiteral("sub1"));
-    click("OKBtn");
+    doubleClick("folders", QStringLiteral("sub1"));
+    click(QStringLiteral("OK"));
     EXPECT_FALSE(dialog.isVisible());
     program->list.append(c);
     EXPECT_EQ(memo(), QStringList({b, c}));
     // Typing in the copy changes nothing.
-    QTest::keyClicks(control<QPlainTextEdit>("Memo1"), QStringLiteral("xyz"));
+    QTest::keyClicks(playlistCopy(), QStringLiteral("xyz"));
     EXPECT_EQ(playlist(), QStringList({b, c}));
 
     dialog.showFromMenu();
@@ -528,12 +549,12 @@ TEST_F(MediaDialogTest, AListFileThatCannotBeWrittenIsReportedAndTheListGoesOnIn
     program->controller.setLastMediaFile(a);
     MediaDialog& dialog = open();
     QSignalSpy failed(&dialog, &MediaDialog::listWriteFailed);
-    doubleClick("FileListBox1", QStringLiteral("a.wav"));
+    doubleClick("files", QStringLiteral("a.wav"));
     ASSERT_EQ(failed.count(), 1);
     EXPECT_TRUE(failed.at(0).at(0).toString().contains(QStringLiteral("liste.txt")));
     EXPECT_EQ(playlist(), QStringList({a}));
-    click("Button2");
-    click("btClear");
+    click(QStringLiteral("Öffnen"));
+    click(QStringLiteral("btClear"));
     EXPECT_EQ(failed.count(), 3);
     EXPECT_EQ(playlist(), QStringList());
 }

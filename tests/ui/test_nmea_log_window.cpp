@@ -1,10 +1,11 @@
-#include "ui/dialogs/nmea_log_window.h"
+#include "dialog_controls.h"
 #include "nmea/nav_state.h"
 #include "nmea/nmea_intake.h"
 #include "nmea/sentence_check.h"
 #include "nmea_test_support.h"
 #include "qt_application.h"
 #include "qt_printers.h"
+#include "ui/dialogs/nmea_log_window.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -45,8 +46,9 @@ QStringList sentences(int first, int last) {
 class LogWindow : public ::testing::Test {
 protected:
     NmeaLogWindow window;
-    QPlainTextEdit* memo = window.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
-    QPushButton* ok = window.findChild<QPushButton*>(QStringLiteral("OKButton"));
+    // The received lines: the one text view of the window.
+    QPlainTextEdit* memo = window.findChild<QPlainTextEdit*>();
+    QPushButton* ok = rovan::test::controlShowing(window, QStringLiteral("OK"));
 
     void SetUp() override {
         ASSERT_NE(memo, nullptr);
@@ -73,7 +75,8 @@ TEST_F(LogWindow, LooksAsDesigned) {
     EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(ok->text(), QStringLiteral("OK"));
+    EXPECT_EQ(window.findChildren<QPushButton*>().size(), 1);
+    EXPECT_EQ(window.findChildren<QPlainTextEdit*>().size(), 1);
     EXPECT_EQ(ok->geometry(), QRect(367, 184, 75, 37));
     EXPECT_TRUE(ok->isDefault());
     // All twelve lines are in sight: the memo never scrolls.

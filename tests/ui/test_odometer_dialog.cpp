@@ -1,13 +1,15 @@
-#include "ui/dialogs/odometer_dialog.h"
-#include "ui/transparency_alpha.h"
-#include "trip/odometer_counters.h"
+#include "dialog_controls.h"
 #include "qt_application.h"
 #include "qt_printers.h"
+#include "trip/odometer_counters.h"
+#include "ui/dialogs/odometer_dialog.h"
+#include "ui/transparency_alpha.h"
 
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using rovan::OdometerCounters;
@@ -27,21 +29,25 @@ constexpr int kFigureRight = 508;
 // A spot of the navy background, away from every button and figure.
 constexpr QPoint kBackground(40, 200);
 
+// The dialog's figures from top to bottom: the trip above the total.
+QList<QLabel*> figuresTopDown(const OdometerDialog& dialog) {
+    QList<QLabel*> figures = dialog.findChildren<QLabel*>();
+    std::sort(figures.begin(), figures.end(),
+              [](const QLabel* a, const QLabel* b) { return a->y() < b->y(); });
+    return figures;
+}
+
 class Odometer : public ::testing::Test {
 protected:
     OdometerCounters counters;
     OdometerDialog dialog{counters, 500.0};
-    QLabel* trip = dialog.findChild<QLabel*>(QStringLiteral("Label1"));
-    QLabel* total = dialog.findChild<QLabel*>(QStringLiteral("Label2"));
+    QList<QLabel*> figures = figuresTopDown(dialog);
+    QLabel* trip = figures.value(0);
+    QLabel* total = figures.value(1);
 
-    void SetUp() override {
-        ASSERT_NE(trip, nullptr);
-        ASSERT_NE(total, nullptr);
-    }
-    void click(const char* name) {
-        auto* button = dialog.findChild<QPushButton*>(QLatin1String(name));
-        ASSERT_NE(button, nullptr) << name;
-        QTest::mouseClick(button, Qt::LeftButton);
+    void SetUp() override { ASSERT_EQ(figures.size(), 2); }
+    void click(const char* caption) {
+        rovan::test::clickButton(dialog, QString::fromUtf8(caption));
     }
     void showDialog() {
         dialog.show();
@@ -74,24 +80,19 @@ TEST_F(Odometer, CreatedWithTheStoredTotalAndBothFiguresZero) {
 TEST_F(Odometer, CorrectionButtonsChangeOnlyTheTotal) {
     struct Row {
         const char* button;
-        const char* caption;
         double total;
         const char* shown;
     };
     // Each row starts from the total the row before left.
     const Row rows[] = {
-        {"Button3", "+10000", 10500, "10500.0"}, {"Button2", "+1000", 11500, "11500.0"},
-        {"Button4", "+100", 11600, "11600.0"},   {"Button5", "+10", 11610, "11610.0"},
-        {"Button10", "+1", 11611, "11611.0"},    {"Button11", "-1", 11610, "11610.0"},
-        {"Button9", "-10", 11600, "11600.0"},    {"Button8", "-100", 11500, "11500.0"},
-        {"Button7", "-1000", 10500, "10500.0"},  {"Button6", "-10000", 500, "500.0"},
-        {"Button6", "-10000", -9500, "-9500.0"}, // no lower bound
+        {"+10000", 10500, "10500.0"}, {"+1000", 11500, "11500.0"},  {"+100", 11600, "11600.0"},
+        {"+10", 11610, "11610.0"},    {"+1", 11611, "11611.0"},     {"-1", 11610, "11610.0"},
+        {"-10", 11600, "11600.0"},    {"-100", 11500, "11500.0"},   {"-1000", 10500, "10500.0"},
+        {"-10000", 500, "500.0"},     {"-10000", -9500, "-9500.0"}, // no lower bound
     };
     counters.tripKm = 3.25;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.button);
-        EXPECT_EQ(dialog.findChild<QPushButton*>(QLatin1String(r.button))->text(),
-                  QLatin1String(r.caption));
         click(r.button);
         EXPECT_EQ(counters.totalKm, r.total);
         EXPECT_EQ(total->text(), figure(r.shown));
@@ -109,7 +110,7 @@ TEST_F(Odometer, ZeroButtonShowsPlainZeroUntilTheNextUpdate) {
     EXPECT_EQ(trip->text(), figure("12.3"));
     EXPECT_EQ(total->text(), figure("1234.6"));
 
-    click("Button1");
+    click("0");
     EXPECT_EQ(counters.tripKm, 0.0);
     EXPECT_EQ(counters.totalKm, 1234.56);
     EXPECT_EQ(trip->text(), QStringLiteral("0"));
@@ -135,7 +136,7 @@ TEST_F(Odometer, AHiddenDialogShowsTheCountersAsItOpens) {
     EXPECT_EQ(total->text(), figure("1234.6"));
     EXPECT_EQ(trip->geometry().right() + 1, kFigureRight);
 
-    click("Button1");
+    click("0");
     dialog.hide();
     showDialog();
     EXPECT_EQ(trip->text(), QStringLiteral("0")) << "no update since the zero button";
@@ -148,7 +149,7 @@ TEST_F(Odometer, OkAndEscapeOnlyHide) {
         if (escape)
             QTest::keyClick(&dialog, Qt::Key_Escape);
         else
-            click("CancelBtn");
+            click("OK");
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_EQ(counters.totalKm, 500.0);
     }

@@ -1,11 +1,12 @@
 // The current-position dialog over a sequence of fixes: when it shows, what it shows, when
 // it can be closed, and what "Löschen!" deletes. Real places list in a temporary folder,
 // simulated clicks on the offscreen platform.
-#include "nmea/nav_state.h"
+#include "dialog_controls.h"
 #include "files/line_list.h"
-#include "ui/dialogs/place_dialog.h"
+#include "nmea/nav_state.h"
 #include "qt_application.h"
 #include "qt_printers.h"
+#include "ui/dialogs/place_dialog.h"
 
 #include <QFile>
 #include <QFrame>
@@ -31,9 +32,9 @@ const QString kNoFix = QStringLiteral("0-0");
 class PositionDialog : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(Label1, nullptr);
-        ASSERT_NE(Button1, nullptr);
-        ASSERT_NE(Button2, nullptr);
+        ASSERT_NE(name, nullptr);
+        ASSERT_NE(closeButton, nullptr);
+        ASSERT_NE(deleteButton, nullptr);
     }
 
     void store(const QStringList& lines) { ASSERT_TRUE(places.setLines(lines).ok); }
@@ -52,9 +53,10 @@ protected:
     NavState nav;
     PlaceDialog dialog{places, nav};
     PlaceWatch watch{places, dialog};
-    QLabel* Label1 = dialog.findChild<QLabel*>(QStringLiteral("Label1"));
-    QPushButton* Button1 = dialog.findChild<QPushButton*>(QStringLiteral("Button1"));
-    QPushButton* Button2 = dialog.findChild<QPushButton*>(QStringLiteral("Button2"));
+    // The place's name: the one text of the dialog.
+    QLabel* name = dialog.findChild<QLabel*>();
+    QPushButton* closeButton = test::controlShowing(dialog, QStringLiteral("Schließen"));
+    QPushButton* deleteButton = test::controlShowing(dialog, QStringLiteral("Löschen!"));
 };
 
 TEST_F(PositionDialog, ControlsAsDesigned) {
@@ -71,30 +73,34 @@ TEST_F(PositionDialog, ControlsAsDesigned) {
     EXPECT_FALSE(dialog.isModal());
     EXPECT_FALSE(dialog.isVisible());
 
-    const auto* bevel = dialog.findChild<QFrame*>(QStringLiteral("Bevel1"));
-    ASSERT_NE(bevel, nullptr);
-    EXPECT_EQ(bevel->geometry(), QRect(8, 8, 369, 65));
+    // A sunken frame around the name.
+    EXPECT_EQ(dialog.findChildren<QLabel*>().size(), 1);
+    QList<QRect> frames;
+    for (const QFrame* frame : dialog.findChildren<QFrame*>()) {
+        if (qobject_cast<const QLabel*>(frame) == nullptr)
+            frames.append(frame->geometry());
+    }
+    EXPECT_EQ(frames, QList<QRect>{QRect(8, 8, 369, 65)});
 
-    EXPECT_EQ(Label1->geometry(), QRect(16, 16, 353, 49));
-    EXPECT_EQ(Label1->alignment(), Qt::AlignCenter);
-    EXPECT_EQ(Label1->font().family(), QStringLiteral("Arial"));
-    EXPECT_EQ(Label1->font().pixelSize(), 27);
-    EXPECT_TRUE(Label1->font().bold());
-    EXPECT_EQ(Label1->textFormat(), Qt::PlainText);
+    EXPECT_EQ(name->geometry(), QRect(16, 16, 353, 49));
+    EXPECT_EQ(name->alignment(), Qt::AlignCenter);
+    EXPECT_EQ(name->font().family(), QStringLiteral("Arial"));
+    EXPECT_EQ(name->font().pixelSize(), 27);
+    EXPECT_TRUE(name->font().bold());
+    EXPECT_EQ(name->textFormat(), Qt::PlainText);
 
-    EXPECT_EQ(Button1->geometry(), QRect(8, 80, 81, 73));
-    EXPECT_EQ(Button1->text(), QStringLiteral("Schließen"));
-    EXPECT_EQ(Button1->font().family(), QStringLiteral("Arial"));
-    EXPECT_EQ(Button1->font().pixelSize(), 16);
-    EXPECT_TRUE(Button1->font().bold());
-    EXPECT_FALSE(Button1->isEnabled());
+    EXPECT_EQ(dialog.findChildren<QPushButton*>().size(), 2);
+    EXPECT_EQ(closeButton->geometry(), QRect(8, 80, 81, 73));
+    EXPECT_EQ(closeButton->font().family(), QStringLiteral("Arial"));
+    EXPECT_EQ(closeButton->font().pixelSize(), 16);
+    EXPECT_TRUE(closeButton->font().bold());
+    EXPECT_FALSE(closeButton->isEnabled());
 
-    EXPECT_EQ(Button2->geometry(), QRect(304, 80, 75, 73));
-    EXPECT_EQ(Button2->text(), QStringLiteral("Löschen!"));
-    EXPECT_TRUE(Button2->isEnabled());
+    EXPECT_EQ(deleteButton->geometry(), QRect(304, 80, 75, 73));
+    EXPECT_TRUE(deleteButton->isEnabled());
     // Enter pressed for another window must never delete a place.
-    EXPECT_FALSE(Button1->autoDefault() || Button1->isDefault());
-    EXPECT_FALSE(Button2->autoDefault() || Button2->isDefault());
+    EXPECT_FALSE(closeButton->autoDefault() || closeButton->isDefault());
+    EXPECT_FALSE(deleteButton->autoDefault() || deleteButton->isDefault());
 }
 
 // "Schließen" is usable only after a fix off every stored place; a lost fix changes nothing.
@@ -122,13 +128,13 @@ TEST_F(PositionDialog, CloseButtonOverASequenceOfFixes) {
     for (const Step& s : steps) {
         SCOPED_TRACE(s.legend);
         if (s.click)
-            QTest::mouseClick(Button1, Qt::LeftButton);
+            QTest::mouseClick(closeButton, Qt::LeftButton);
         fix(s.key);
         EXPECT_EQ(dialog.isVisible(), s.shown);
-        EXPECT_EQ(Button1->isEnabled(), s.closeEnabled);
+        EXPECT_EQ(closeButton->isEnabled(), s.closeEnabled);
         EXPECT_EQ(nav.matchedPlaceKey, s.matched);
         if (s.shown) {
-            EXPECT_EQ(Label1->text(), QStringLiteral("Garage"));
+            EXPECT_EQ(name->text(), QStringLiteral("Garage"));
         }
     }
 }
@@ -141,8 +147,8 @@ TEST_F(PositionDialog, EmptyListLeavesTheDialogAsItIs) {
     for (const QString& key : {kElsewhere, kGarage, kNoFix}) {
         EXPECT_EQ(fix(key).outcome, PlaceOutcome::Untouched);
         EXPECT_TRUE(dialog.isVisible());
-        EXPECT_FALSE(Button1->isEnabled());
-        EXPECT_EQ(Label1->text(), QStringLiteral("Garage"));
+        EXPECT_FALSE(closeButton->isEnabled());
+        EXPECT_EQ(name->text(), QStringLiteral("Garage"));
     }
 }
 
@@ -150,10 +156,10 @@ TEST_F(PositionDialog, ShowsTheNameOfThePlaceReached) {
     store({QStringLiteral("475025-110917=Garage###90"),
            QStringLiteral("475025-110918=Von Hand ohne Kurs")});
     fix(kGarage);
-    EXPECT_EQ(Label1->text(), QStringLiteral("Garage"));
+    EXPECT_EQ(name->text(), QStringLiteral("Garage"));
     fix(QStringLiteral("475025-110918"));
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(Label1->text(), QString());
+    EXPECT_EQ(name->text(), QString());
     EXPECT_EQ(nav.matchedPlaceKey, "475025-110918");
 }
 
@@ -164,9 +170,9 @@ TEST_F(PositionDialog, DeleteRemovesTheFirstOfTwoAndTheNextFixShowsTheSecond) {
            QStringLiteral("480000-110000=Anderswo###0"),
            QStringLiteral("475025-110917=Zweiter###91")});
     fix(kGarage);
-    ASSERT_EQ(Label1->text(), QStringLiteral("Erster"));
+    ASSERT_EQ(name->text(), QStringLiteral("Erster"));
 
-    QTest::mouseClick(Button2, Qt::LeftButton);
+    QTest::mouseClick(deleteButton, Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
     const QStringList afterFirst = {QStringLiteral("480000-110000=Anderswo###0"),
                                     QStringLiteral("475025-110917=Zweiter###91")};
@@ -175,14 +181,14 @@ TEST_F(PositionDialog, DeleteRemovesTheFirstOfTwoAndTheNextFixShowsTheSecond) {
 
     fix(kGarage);
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(Label1->text(), QStringLiteral("Zweiter"));
-    EXPECT_FALSE(Button1->isEnabled());
+    EXPECT_EQ(name->text(), QStringLiteral("Zweiter"));
+    EXPECT_FALSE(closeButton->isEnabled());
 
-    QTest::mouseClick(Button2, Qt::LeftButton);
+    QTest::mouseClick(deleteButton, Qt::LeftButton);
     EXPECT_EQ(fileLines(), QStringList{QStringLiteral("480000-110000=Anderswo###0")});
     EXPECT_EQ(fix(kGarage).outcome, PlaceOutcome::NotStored);
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_TRUE(Button1->isEnabled());
+    EXPECT_TRUE(closeButton->isEnabled());
 }
 
 // The key is compared as the lookup compares it, letter case ignored.
@@ -190,7 +196,7 @@ TEST_F(PositionDialog, DeleteFindsTheKeyRegardlessOfLetterCase) {
     store({QStringLiteral("ab-CD=Buchstaben###0"), QStringLiteral("x=y")});
     fix(QStringLiteral("AB-cd"));
     ASSERT_TRUE(dialog.isVisible());
-    QTest::mouseClick(Button2, Qt::LeftButton);
+    QTest::mouseClick(deleteButton, Qt::LeftButton);
     EXPECT_EQ(places.lines(), QStringList{QStringLiteral("x=y")});
 }
 
@@ -200,7 +206,7 @@ TEST_F(PositionDialog, DeleteWithoutALineOfThatKeyOnlyCloses) {
     const QStringList other = {QStringLiteral("480000-110000=Anderswo###0")};
     store(other);
     QSignalSpy failures(&dialog, &PlaceDialog::placesWriteFailed);
-    QTest::mouseClick(Button2, Qt::LeftButton);
+    QTest::mouseClick(deleteButton, Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(places.lines(), other);
     EXPECT_EQ(failures.count(), 0);
@@ -216,7 +222,7 @@ TEST_F(PositionDialog, DeleteReportsAFileThatCannotBeWritten) {
     ASSERT_TRUE(lost.isVisible());
 
     QSignalSpy failures(&lost, &PlaceDialog::placesWriteFailed);
-    lost.Button2Click();
+    lost.deletePlace();
     ASSERT_EQ(failures.count(), 1);
     EXPECT_FALSE(failures.at(0).at(0).toString().isEmpty());
     EXPECT_TRUE(unwritable.isEmpty());
@@ -251,7 +257,7 @@ TEST_F(PositionDialog, CentredOnceThenKeptWhereMoved) {
     EXPECT_LE((dialog.frameGeometry().center() - screenCentre).manhattanLength(), 1);
 
     dialog.move(10, 20);
-    QTest::mouseClick(Button2, Qt::LeftButton);
+    QTest::mouseClick(deleteButton, Qt::LeftButton);
     store({QStringLiteral("475025-110917=Garage###90")});
     fix(kGarage);
     EXPECT_EQ(dialog.pos(), QPoint(10, 20));

@@ -1,7 +1,8 @@
 // The speed-warning dialog driven by simulated clicks: its controls, the limit buttons, the
 // latching toggle, "OK", what it reports to the window, and its sign.
-#include "ui/dialogs/speed_warning_dialog.h"
+#include "dialog_controls.h"
 #include "qt_app_environment.h"
+#include "ui/dialogs/speed_warning_dialog.h"
 
 #include <QPushButton>
 #include <QScreen>
@@ -15,26 +16,31 @@ namespace {
 
 const auto* const kQtApp = ::testing::AddGlobalTestEnvironment(new test::QtAppEnvironment);
 
+const QString kOff = QStringLiteral("Tempomat ist aus");
+const QString kOn = QStringLiteral("Tempomat ist an");
+
 class TempoDialog : public ::testing::Test {
 protected:
-    void SetUp() override {
-        for (const char* name : {"SpeedButton1", "SpeedButton2", "SpeedButton3", "OKBtn"}) {
-            ASSERT_NE(button(name), nullptr) << name;
-        }
-        ASSERT_NE(sign, nullptr);
-    }
+    void SetUp() override { ASSERT_NE(sign, nullptr); }
 
-    QPushButton* button(const char* name) {
-        return dialog.findChild<QPushButton*>(QLatin1String(name));
+    QPushButton* button(const QString& caption) { return test::controlShowing(dialog, caption); }
+    void click(const QString& caption) { test::clickButton(dialog, caption); }
+    // The toggle, whichever state it shows.
+    QPushButton* toggle() {
+        for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
+            if (b->text() == kOff || b->text() == kOn)
+                return b;
+        }
+        ADD_FAILURE() << "no toggle";
+        return nullptr;
     }
-    void click(const char* name) { QTest::mouseClick(button(name), Qt::LeftButton); }
     void showDialog() {
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     }
 
     SpeedWarningDialog dialog;
-    TempoSignBox* sign = dialog.findChild<TempoSignBox*>(QStringLiteral("PaintBox2"));
+    SpeedLimitSignView* sign = dialog.findChild<SpeedLimitSignView*>();
     QSignalSpy changes{&dialog, &SpeedWarningDialog::tempoChanged};
 };
 
@@ -43,47 +49,44 @@ TEST_F(TempoDialog, ControlsAsDesigned) {
     EXPECT_EQ(dialog.size(), QSize(438, 278));
     EXPECT_EQ(sign->geometry(), QRect(128, 8, 185, 185));
     struct Control {
-        const char* name;
-        QRect geometry;
         QString caption;
+        QRect geometry;
         int fontPixels;
     };
     const std::vector<Control> controls = {
-        {"SpeedButton1", {8, 56, 97, 81}, "<", 96},
-        {"SpeedButton2", {336, 56, 89, 89}, ">", 96},
-        {"SpeedButton3", {128, 224, 305, 49}, "Tempomat ist aus", 32},
-        {"OKBtn", {8, 176, 97, 97}, "OK", 48},
+        {"<", {8, 56, 97, 81}, 96},
+        {">", {336, 56, 89, 89}, 96},
+        {kOff, {128, 224, 305, 49}, 32},
+        {"OK", {8, 176, 97, 97}, 48},
     };
+    EXPECT_EQ(dialog.findChildren<QPushButton*>().size(), 4);
     for (const Control& c : controls) {
-        QPushButton* b = button(c.name);
-        EXPECT_EQ(b->geometry(), c.geometry) << c.name;
-        EXPECT_EQ(b->text(), c.caption) << c.name;
-        EXPECT_EQ(b->font().family(), QStringLiteral("Arial")) << c.name;
-        EXPECT_EQ(b->font().pixelSize(), c.fontPixels) << c.name;
-        EXPECT_TRUE(b->font().bold()) << c.name;
+        SCOPED_TRACE(c.caption.toStdString());
+        QPushButton* b = button(c.caption);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->geometry(), c.geometry);
+        EXPECT_EQ(b->font().family(), QStringLiteral("Arial"));
+        EXPECT_EQ(b->font().pixelSize(), c.fontPixels);
+        EXPECT_TRUE(b->font().bold());
     }
-    EXPECT_TRUE(button("OKBtn")->isDefault());
-    EXPECT_TRUE(button("SpeedButton3")->isCheckable());
+    EXPECT_TRUE(button("OK")->isDefault());
+    EXPECT_TRUE(toggle()->isCheckable());
     EXPECT_FALSE(dialog.isModal());
 }
 
 TEST_F(TempoDialog, LimitButtonsStepByTenBetweenFiftyAndThreeHundred) {
     struct Case {
         int start;
-        const char* button;
+        const char* button; // "<" or ">"
         int clicks;
         int expected;
         int reported; // changes reported to the window
     };
     const std::vector<Case> cases = {
-        {100, "SpeedButton1", 1, 90, 1},
-        {60, "SpeedButton1", 1, 50, 1},
-        {50, "SpeedButton1", 1, 50, 0},
-        {100, "SpeedButton1", 9, 50, 5},
-        {290, "SpeedButton2", 1, 300, 1},
-        {300, "SpeedButton2", 1, 300, 0},
-        {100, "SpeedButton2", 30, 300, 20},
-        {55, "SpeedButton1", 2, 45, 1}, // a stored limit off the steps keeps its remainder
+        {100, "<", 1, 90, 1},    {60, "<", 1, 50, 1},   {50, "<", 1, 50, 0},
+        {100, "<", 9, 50, 5},    {290, ">", 1, 300, 1}, {300, ">", 1, 300, 0},
+        {100, ">", 30, 300, 20}, {55, "<", 2, 45, 1}, // a stored limit off the steps keeps its
+                                                      // remainder
     };
     showDialog();
     for (const Case& c : cases) {
@@ -105,21 +108,21 @@ TEST_F(TempoDialog, LimitButtonsStepByTenBetweenFiftyAndThreeHundred) {
 TEST_F(TempoDialog, ToggleSwitchesTheWarningAndLatches) {
     dialog.setTempo(120, false);
     showDialog();
-    QPushButton* toggle = button("SpeedButton3");
-    EXPECT_EQ(toggle->text(), QStringLiteral("Tempomat ist aus"));
-    EXPECT_FALSE(toggle->isChecked());
+    QPushButton* toggleButton = button(kOff);
+    ASSERT_NE(toggleButton, nullptr);
+    EXPECT_FALSE(toggleButton->isChecked());
 
-    click("SpeedButton3");
+    click(kOff);
     EXPECT_TRUE(dialog.tempoOn());
-    EXPECT_EQ(toggle->text(), QStringLiteral("Tempomat ist an"));
-    EXPECT_TRUE(toggle->isChecked());
+    EXPECT_EQ(toggleButton->text(), kOn);
+    EXPECT_TRUE(toggleButton->isChecked());
     ASSERT_EQ(changes.size(), 1);
     EXPECT_EQ(changes.last(), (QList<QVariant>{120, true}));
 
-    click("SpeedButton3");
+    click(kOn);
     EXPECT_FALSE(dialog.tempoOn());
-    EXPECT_EQ(toggle->text(), QStringLiteral("Tempomat ist aus"));
-    EXPECT_FALSE(toggle->isChecked());
+    EXPECT_EQ(toggleButton->text(), kOff);
+    EXPECT_FALSE(toggleButton->isChecked());
     ASSERT_EQ(changes.size(), 2);
     EXPECT_EQ(changes.last(), (QList<QVariant>{120, false}));
 }
@@ -127,17 +130,17 @@ TEST_F(TempoDialog, ToggleSwitchesTheWarningAndLatches) {
 TEST_F(TempoDialog, OpeningWithTheWarningOnShowsItPressed) {
     dialog.setTempo(80, true);
     showDialog();
-    EXPECT_EQ(button("SpeedButton3")->text(), QStringLiteral("Tempomat ist an"));
-    EXPECT_TRUE(button("SpeedButton3")->isChecked());
+    EXPECT_EQ(toggle()->text(), kOn);
+    EXPECT_TRUE(toggle()->isChecked());
     EXPECT_EQ(sign->limit(), 80);
 }
 
 TEST_F(TempoDialog, OkClosesAndKeepsTheChanges) {
     dialog.setTempo(100, false);
     showDialog();
-    click("SpeedButton2");
-    click("SpeedButton3");
-    click("OKBtn");
+    click(">");
+    click(kOff);
+    click("OK");
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.tempoLimit(), 110);
     EXPECT_TRUE(dialog.tempoOn());
@@ -176,7 +179,7 @@ TEST_F(TempoDialog, SignIsAWhiteDiscInARedRingWithBlackDigits) {
     }
     EXPECT_GT(dark, 500) << "digits";
 
-    click("SpeedButton1");
+    click("<");
     EXPECT_NE(sign->grab().toImage(), hundred) << "the sign shows the new limit";
 }
 

@@ -1,7 +1,8 @@
-// The tachograph window on the offscreen platform: timer, plot, legends, closing.
+// The tachograph window on the offscreen platform: redrawing, plot, legends, closing.
+#include "dialog_controls.h"
+#include "qt_app_environment.h"
 #include "ui/chart_strips.h"
 #include "ui/dialogs/tachograph_window.h"
-#include "qt_app_environment.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -13,62 +14,71 @@ namespace {
 const auto* const kQtApp = ::testing::AddGlobalTestEnvironment(new test::QtAppEnvironment);
 
 QPushButton* closeButton(TachographWindow& chart) {
-    for (QPushButton* button : chart.findChildren<QPushButton*>()) {
-        if (button->text() == QString::fromUtf8("Schließen")) {
-            return button;
-        }
-    }
-    return nullptr;
+    return test::controlShowing(chart, QString::fromUtf8("Schließen"));
 }
 
 TEST(TachographWindow, WindowLayout) {
     TachographWindow chart;
     EXPECT_EQ(chart.windowTitle(), "Fahrtenschreiber");
     EXPECT_EQ(chart.size(), QSize(506, 257));
-    EXPECT_EQ(chart.plot()->geometry(), QRect(56, 0, 450, 200));
-    EXPECT_EQ(chart.legend()->geometry(), QRect(56, 200, 450, 57));
+    EXPECT_EQ(chart.plot().geometry(), QRect(56, 0, 450, 200));
+    EXPECT_EQ(chart.legend().geometry(), QRect(56, 200, 450, 57));
     ASSERT_NE(closeButton(chart), nullptr);
     EXPECT_EQ(closeButton(chart)->geometry(), QRect(0, 200, 57, 57));
-    EXPECT_FALSE(chart.timer().isActive()) << "a hidden chart has nothing to draw";
-    EXPECT_EQ(chart.timer().interval(), 1000);
-    chart.AddLine(10, 50, 90);
-    chart.AddLine(10, 50, 90);
-    chart.AddLine(20, 125, 180);
-    chart.show();
-    EXPECT_TRUE(chart.timer().isActive());
-    EXPECT_FALSE(chart.plot()->traces()[1].empty()) << "showing it draws at once";
-    chart.hide();
-    EXPECT_FALSE(chart.timer().isActive());
 }
 
-TEST(TachographWindow, TimerTickHandsTheHistoryToThePlot) {
+// Shown, the chart draws at once and then follows the history by itself; hidden, it has
+// nothing to draw.
+TEST(TachographWindow, RedrawsWhileShownOnly) {
     TachographWindow chart;
     chart.AddLine(10, 50, 90);
     chart.AddLine(10, 50, 90);
-    chart.Timer1Timer();
-    for (const auto& trace : chart.plot()->traces()) {
+    chart.AddLine(20, 125, 180);
+    EXPECT_TRUE(chart.plot().traces()[1].empty()) << "nothing drawn before the first showing";
+    chart.show();
+    EXPECT_FALSE(chart.plot().traces()[1].empty()) << "showing it draws at once";
+
+    const auto shown = chart.plot().traces();
+    chart.AddLine(30, 200, 270);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return chart.plot().traces() != shown; }, 20000))
+        << "a new sample reaches the shown chart by itself";
+
+    chart.hide();
+    const auto hidden = chart.plot().traces();
+    chart.AddLine(40, 250, 0);
+    QTest::qWait(2 * TachographWindow::kRedrawMs);
+    EXPECT_EQ(chart.plot().traces(), hidden) << "a hidden chart is not redrawn";
+}
+
+TEST(TachographWindow, ShowingTheHistoryHandsItToThePlot) {
+    TachographWindow chart;
+    chart.AddLine(10, 50, 90);
+    chart.AddLine(10, 50, 90);
+    chart.showHistory();
+    for (const auto& trace : chart.plot().traces()) {
         EXPECT_TRUE(trace.empty());
     }
     chart.AddLine(20, 125, 180);
-    chart.Timer1Timer();
+    chart.showHistory();
     using Trace = ChartHistory::Trace;
-    EXPECT_EQ(chart.plot()->traces()[0], chartTracePoints(chart.history(), Trace::Altitude, 450, 200));
-    EXPECT_EQ(chart.plot()->traces()[1], chartTracePoints(chart.history(), Trace::Speed, 450, 200));
-    EXPECT_EQ(chart.plot()->traces()[2], chartTracePoints(chart.history(), Trace::Course, 450, 200));
-    EXPECT_EQ(chart.plot()->traces()[1].front(), (PixelPoint{450, 100}));
+    EXPECT_EQ(chart.plot().traces()[0],
+              chartTracePoints(chart.history(), Trace::Altitude, 450, 200));
+    EXPECT_EQ(chart.plot().traces()[1], chartTracePoints(chart.history(), Trace::Speed, 450, 200));
+    EXPECT_EQ(chart.plot().traces()[2], chartTracePoints(chart.history(), Trace::Course, 450, 200));
+    EXPECT_EQ(chart.plot().traces()[1].front(), (PixelPoint{450, 100}));
 }
 
 TEST(TachographWindow, AltitudeLegendQuotesTheRingsHighestValue) {
     TachographWindow chart;
-    chart.Timer1Timer();
-    EXPECT_EQ(chart.legend()->altitudeText(),
+    chart.showHistory();
+    EXPECT_EQ(chart.legend().altitudeText(),
               QString::fromUtf8("Höhe von 0 bis 5 in Metern über NN"));
     AltitudeRing ring;
     ring.update(123.4);
     chart.setAltitudeRing(&ring);
     chart.AddLine(800, 0, 0); // the chart's own scale is not what the legend quotes
-    chart.Timer1Timer();
-    EXPECT_EQ(chart.legend()->altitudeText(),
+    chart.showHistory();
+    EXPECT_EQ(chart.legend().altitudeText(),
               QString::fromUtf8("Höhe von 0 bis 123 in Metern über NN"));
     EXPECT_EQ(ChartLegend::speedText(), "Geschwindigkeit von 0 bis 250 in KM/h");
     EXPECT_TRUE(ChartLegend::courseText().startsWith("Fahrtrichtung"));
@@ -79,7 +89,7 @@ TEST(TachographWindow, PaintsTracesAxesOnBlack) {
     for (int i = 0; i < 3; ++i) {
         chart.AddLine(40, 125, 90); // altitude at the top of its scale
     }
-    chart.Timer1Timer();
+    chart.showHistory();
     chart.show();
     const QImage window = chart.grab().toImage();
     const auto at = [&](int x, int y) { return QColor(window.pixel(x, y)); };

@@ -1,12 +1,13 @@
 // The touch menu driven by simulated clicks while its modal loop runs: its buttons and the
 // menuChoice they leave, and saving the current position through the real on-screen
 // keyboard into a places list in a temporary folder.
-#include "ui/dialogs/keyboard_dialog.h"
-#include "ui/dialogs/touch_menu.h"
-#include "nmea/nav_state.h"
+#include "dialog_controls.h"
 #include "files/line_list.h"
+#include "nmea/nav_state.h"
 #include "qt_application.h"
 #include "qt_printers.h"
+#include "ui/dialogs/keyboard_dialog.h"
+#include "ui/dialogs/touch_menu.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -32,17 +33,8 @@ class TouchMenuTest : public ::testing::Test {
 public:
     void SetUp() override { menu.attachKeyboard(keyboard); }
 
-    QPushButton* button(const char* name) {
-        return menu.findChild<QPushButton*>(QLatin1String(name));
-    }
-    void click(const char* name) {
-        QPushButton* b = button(name);
-        ASSERT_NE(b, nullptr) << name;
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
-    void clickKey(const char* name) {
-        QTest::mouseClick(keyboard.findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton);
-    }
+    void click(const char* caption) { test::clickButton(menu, QString::fromUtf8(caption)); }
+    void clickKey(const char* caption) { test::clickButton(keyboard, QString::fromUtf8(caption)); }
 
     // Opens the menu with `key` and `course` and runs `steps` inside its modal loop. A menu
     // or keyboard still open after a few seconds is closed, so a fault fails the test
@@ -60,18 +52,18 @@ public:
         return menu.open(key, course);
     }
 
-    // "Position\nSpeichern!", then on the keyboard the multi-tap taps of `taps` (button
-    // number and count, each committed) and "OK", or "Abbrechen" when `ok` is false.
-    void saveTyping(std::vector<std::pair<int, int>> taps, bool ok = true) {
+    // "Position\nSpeichern!", then on the keyboard the multi-tap taps of `taps` (the key's
+    // caption and count, each committed) and "OK", or "Abbrechen" when `ok` is false.
+    void saveTyping(std::vector<std::pair<const char*, int>> taps, bool ok = true) {
         QTimer::singleShot(0, &keyboard, [this, taps, ok] {
-            for (auto [number, count] : taps) {
+            for (auto [key, count] : taps) {
                 for (int i = 0; i < count; ++i)
-                    clickKey(QStringLiteral("SpeedButton%1").arg(number).toLatin1().constData());
-                keyboard.Timer1Timer();
+                    clickKey(key);
+                keyboard.commitPending();
             }
-            clickKey(ok ? "OKBtn" : "CancelBtn");
+            clickKey(ok ? "OK" : "Abbrechen");
         });
-        click("SpeedButton1");
+        click("Position\nSpeichern!");
     }
 
     QByteArray fileBytes() {
@@ -98,25 +90,23 @@ TEST_F(TouchMenuTest, CreatedAsDesignedAndSwitchesThePortOn) {
     EXPECT_TRUE(flags.testFlag(Qt::WindowMaximizeButtonHint));
 
     struct Control {
-        const char* name;
-        QPoint position;
         const char* caption;
+        QPoint position;
     };
     const std::vector<Control> controls = {
-        {"SpeedButton2", {8, 8}, "Zurück"},
-        {"SpeedButton3", {112, 8}, "Kilometer-\nzähler"},
-        {"SpeedButton1", {232, 8}, "Position\nSpeichern!"},
-        {"SpeedButton4", {8, 112}, "Fahrten-\nschreiber"},
-        {"SpeedButton6", {112, 112}, "Tempomat"},
-        {"SpeedButton5", {232, 112}, "Multimedia"},
+        {"Zurück", {8, 8}},
+        {"Kilometer-\nzähler", {112, 8}},
+        {"Position\nSpeichern!", {232, 8}},
+        {"Fahrten-\nschreiber", {8, 112}},
+        {"Tempomat", {112, 112}},
+        {"Multimedia", {232, 112}},
     };
     EXPECT_EQ(menu.findChildren<QPushButton*>().size(), 6);
     for (const Control& c : controls) {
-        SCOPED_TRACE(c.name);
-        QPushButton* b = button(c.name);
+        SCOPED_TRACE(c.caption);
+        QPushButton* b = test::controlShowing(menu, QString::fromUtf8(c.caption));
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->geometry(), QRect(c.position, QSize(97, 97)));
-        EXPECT_EQ(b->text(), QString::fromUtf8(c.caption));
         EXPECT_EQ(b->font().family(), QStringLiteral("Arial"));
         EXPECT_EQ(b->font().pixelSize(), 16); // 12 points at 96 dpi
         EXPECT_TRUE(b->font().bold());
@@ -132,12 +122,12 @@ TEST_F(TouchMenuTest, ButtonsCloseTheMenuWithTheirChoice) {
         int choice;
     };
     const std::vector<Row> rows = {
-        {"Zurück", [](TouchMenuTest& t) { t.click("SpeedButton2"); }, 3},
-        {"Kilometerzähler", [](TouchMenuTest& t) { t.click("SpeedButton3"); }, 0},
-        {"Fahrtenschreiber", [](TouchMenuTest& t) { t.click("SpeedButton4"); }, 2},
-        {"Tempomat", [](TouchMenuTest& t) { t.click("SpeedButton6"); }, 6},
+        {"Zurück", [](TouchMenuTest& t) { t.click("Zurück"); }, 3},
+        {"Kilometerzähler", [](TouchMenuTest& t) { t.click("Kilometer-\nzähler"); }, 0},
+        {"Fahrtenschreiber", [](TouchMenuTest& t) { t.click("Fahrten-\nschreiber"); }, 2},
+        {"Tempomat", [](TouchMenuTest& t) { t.click("Tempomat"); }, 6},
         {"close box", [](TouchMenuTest& t) { t.menu.close(); }, 3},
-        {"Multimedia", [](TouchMenuTest& t) { t.click("SpeedButton5"); }, 5},
+        {"Multimedia", [](TouchMenuTest& t) { t.click("Multimedia"); }, 5},
         {"Escape", [](TouchMenuTest& t) { QTest::keyClick(&t.menu, Qt::Key_Escape); }, 3},
     };
     for (const Row& r : rows) {
@@ -157,11 +147,14 @@ TEST_F(TouchMenuTest, ButtonsCloseTheMenuWithTheirChoice) {
 }
 
 TEST_F(TouchMenuTest, CentredOnTheScreen) {
-    openMenu(kKey, QStringLiteral("90"), [this] {
+    bool looked = false;
+    openMenu(kKey, QStringLiteral("90"), [this, &looked] {
+        looked = true;
         const QPoint centre = menu.screen()->availableGeometry().center();
         EXPECT_LE((menu.frameGeometry().center() - centre).manhattanLength(), 1);
-        click("SpeedButton2");
+        click("Zurück");
     });
+    EXPECT_TRUE(looked) << "the menu was never seen open";
 }
 
 // Saving: key K, typed text T, course 90 gives the line K=T###90 at the end of the list and
@@ -174,9 +167,9 @@ TEST_F(TouchMenuTest, SavingAppendsTheEntryAndKeepsTheMenuOpen) {
         int choice;
     };
     const std::vector<Row> rows = {
-        {"then Zurück", [](TouchMenuTest& t) { t.click("SpeedButton2"); }, 3},
+        {"then Zurück", [](TouchMenuTest& t) { t.click("Zurück"); }, 3},
         {"then the close box", [](TouchMenuTest& t) { t.menu.close(); }, 4},
-        {"then Tempomat", [](TouchMenuTest& t) { t.click("SpeedButton6"); }, 6},
+        {"then Tempomat", [](TouchMenuTest& t) { t.click("Tempomat"); }, 6},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.legend);
@@ -184,7 +177,7 @@ TEST_F(TouchMenuTest, SavingAppendsTheEntryAndKeepsTheMenuOpen) {
         bool openAfterSaving = false;
         int choiceAfterSaving = -1;
         const int choice = openMenu(kKey, QStringLiteral("90"), [&] {
-            saveTyping({{8, 4}}); // "T"
+            saveTyping({{"8\ntuv", 4}}); // "T"
             openAfterSaving = menu.isVisible();
             choiceAfterSaving = menu.menuChoice();
             r.close(*this);
@@ -201,11 +194,11 @@ TEST_F(TouchMenuTest, SavingAppendsTheEntryAndKeepsTheMenuOpen) {
 TEST_F(TouchMenuTest, NothingStoredWhenCancelledOrEmpty) {
     struct Row {
         const char* legend;
-        std::vector<std::pair<int, int>> taps;
+        std::vector<std::pair<const char*, int>> taps;
         bool ok;
     };
     const std::vector<Row> rows = {
-        {"cancelled", {{8, 4}}, false},
+        {"cancelled", {{"8\ntuv", 4}}, false},
         {"empty text", {}, true},
     };
     for (const Row& r : rows) {
@@ -226,9 +219,9 @@ TEST_F(TouchMenuTest, NothingStoredWhenCancelledOrEmpty) {
 // Two names saved in one opening, both under the key and course of that opening.
 TEST_F(TouchMenuTest, SavingTwiceAddsTwoLines) {
     openMenu(kKey, QStringLiteral("12,5"), [this] {
-        saveTyping({{8, 4}});         // "T"
-        saveTyping({{2, 1}, {2, 2}}); // "ab"
-        click("SpeedButton2");
+        saveTyping({{"8\ntuv", 4}});                // "T"
+        saveTyping({{"2\nabc", 1}, {"2\nabc", 2}}); // "ab"
+        click("Zurück");
     });
     const QStringList expected = {QStringLiteral("475025-110917=T###12,5"),
                                   QStringLiteral("475025-110917=ab###12,5")};
@@ -252,14 +245,14 @@ TEST_F(TouchMenuTest, KeyAndCourseFrozenAtOpening) {
             // A fix while the keyboard is open: the car has moved on.
             nav.latMinutes = 31;
             nav.courseDeg = 200;
-            clickKey("SpeedButton8");
-            keyboard.Timer1Timer();
-            clickKey("OKBtn");
+            clickKey("8\ntuv");
+            keyboard.commitPending();
+            clickKey("OK");
         });
-        click("SpeedButton1");
+        click("Position\nSpeichern!");
         EXPECT_EQ(menu.key(), QStringLiteral("475025-110917"));
         EXPECT_EQ(menu.courseText(), QStringLiteral("12,5"));
-        click("SpeedButton2");
+        click("Zurück");
     });
     EXPECT_EQ(places.lines(), QStringList{QStringLiteral("475025-110917=t###12,5")});
     EXPECT_NE(menuInputs(nav, ",").key, atOpening.key);
@@ -271,11 +264,11 @@ TEST_F(TouchMenuTest, ReportsAPlacesFileThatCannotBeWritten) {
     lost.attachKeyboard(keyboard);
     QSignalSpy failures(&lost, &TouchMenu::placesWriteFailed);
     QTimer::singleShot(0, &keyboard, [this] {
-        clickKey("SpeedButton8");
-        keyboard.Timer1Timer();
-        clickKey("OKBtn");
+        clickKey("8\ntuv");
+        keyboard.commitPending();
+        clickKey("OK");
     });
-    lost.SpeedButton1Click();
+    lost.savePosition();
     EXPECT_EQ(unwritable.lines(), QStringList{QStringLiteral("=t###")});
     ASSERT_EQ(failures.count(), 1);
     EXPECT_FALSE(failures.at(0).at(0).toString().isEmpty());

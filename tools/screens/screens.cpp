@@ -22,6 +22,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QMenu>
+#include <QPushButton>
 #include <QThread>
 #include <cstdio>
 #include <functional>
@@ -137,8 +138,10 @@ int run(const QString& outFolder) {
     // The warning switched on in its dialog, as the driver does it.
     windows.tempo().setTempo(100, false);
     windows.tempo().show();
-    QMetaObject::invokeMethod(windows.tempo().findChild<QObject*>(QStringLiteral("SpeedButton3")),
-                              "click");
+    for (QPushButton* button : windows.tempo().findChildren<QPushButton*>()) {
+        if (button->text() == QStringLiteral("Tempomat ist aus"))
+            QMetaObject::invokeMethod(button, "click");
+    }
     drive(5, 7);
     shoot.save(form, "face-warning");
     shoot.save(windows.tempo(), "speed-warning-dialog");

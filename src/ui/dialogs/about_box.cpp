@@ -1,5 +1,6 @@
 #include "ui/dialogs/about_box.h"
 
+#include "ui/dialog_kit.h"
 #include "ui/version_message.h"
 #include "ui/window_transparency.h"
 
@@ -8,7 +9,6 @@
 #include <QHideEvent>
 #include <QLabel>
 #include <QPalette>
-#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <array>
@@ -35,13 +35,12 @@ constexpr std::array<std::array<int, 4>, 5> shapeEllipses{{
 // Asked for when the bundled font is missing; the platform substitutes a font of its own.
 constexpr const char* fallbackFamily = "Cooper Black Italic BT";
 // 24 points at 96 dpi.
-constexpr int label1Pixels = 32;
-constexpr int label2Pixels = 16;
+constexpr int serviceNamePixels = 32;
+constexpr int shortAddressPixels = 16;
 
-QLabel* yellowLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
+QLabel* yellowLabel(QWidget* parent, const QString& text, const QFont& font,
                     const QRect& plannedRect) {
     auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
     label->setFont(font);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, yellow);
@@ -55,7 +54,7 @@ QLabel* yellowLabel(QWidget* parent, const char* name, const QString& text, cons
 
 } // namespace
 
-QRegion infoBoxShape() {
+QRegion aboutBoxShape() {
     QRegion shape;
     for (const auto& [left, top, right, bottom] : shapeEllipses) {
         shape += QRegion(left, top, right - left, bottom - top, QRegion::Ellipse);
@@ -77,26 +76,22 @@ AboutBox::AboutBox(const QString& fontDirectory, QWidget* parent)
     QPalette background = palette();
     background.setColor(QPalette::Window, navy);
     setPalette(background);
-    setMask(infoBoxShape());
+    setMask(aboutBoxShape());
     SetWindowTransparency(*this, invisible);
 
     QFont serviceFont(font_.installed() ? font_.family() : QString::fromLatin1(fallbackFamily));
-    serviceFont.setPixelSize(label1Pixels);
+    serviceFont.setPixelSize(serviceNamePixels);
     serviceFont.setBold(true);
     serviceFont.setItalic(true);
-    Label1 = yellowLabel(this, "Label1", QStringLiteral("omk-service"), serviceFont,
-                         QRect(24, 32, 190, 39));
-
-    QFont addressFont(QStringLiteral("Arial"));
-    addressFont.setPixelSize(label2Pixels);
-    addressFont.setBold(true);
-    Label2 = yellowLabel(this, "Label2", makerShortAddress(), addressFont, QRect(123, 65, 91, 19));
+    serviceName_ =
+        yellowLabel(this, QStringLiteral("omk-service"), serviceFont, QRect(24, 32, 190, 39));
+    shortAddress_ = yellowLabel(this, makerShortAddress(), arialBold(shortAddressPixels),
+                                QRect(123, 65, 91, 19));
 
     // Runs only while the box is shown.
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(AboutFade::kTickMs);
-    connect(Timer1, &QTimer::timeout, this, &AboutBox::Timer1Timer);
+    fadeTimer_ = new QTimer(this);
+    fadeTimer_->setInterval(AboutFade::kTickMs);
+    connect(fadeTimer_, &QTimer::timeout, this, &AboutBox::fadeStep);
 }
 
 // The font is unregistered and its file removed by AboutFont.
@@ -106,24 +101,22 @@ void AboutBox::showBox() {
     if (isVisible()) {
         return;
     }
-    QRect frame = geometry();
-    frame.moveCenter(screen()->availableGeometry().center());
-    move(frame.topLeft());
-    FormShow();
+    centreOnScreen(*this);
+    beginFade();
     show();
     raise();
 }
 
-void AboutBox::FormShow() {
+void AboutBox::beginFade() {
     fade_.start();
     SetWindowTransparency(*this, invisible);
     emit beendenEnabledChanged(false);
-    Timer1->start();
+    fadeTimer_->start();
 }
 
-void AboutBox::Timer1Timer() {
+void AboutBox::fadeStep() {
     if (!isVisible()) { // a tick that was already due when the box went
-        Timer1->stop();
+        fadeTimer_->stop();
         return;
     }
     const std::optional<int> transparency = fade_.tick();
@@ -137,13 +130,13 @@ void AboutBox::Timer1Timer() {
 
 void AboutBox::hideEvent(QHideEvent* event) {
     if (!event->spontaneous()) {
-        FormClose();
+        endFade();
     }
     QWidget::hideEvent(event);
 }
 
-void AboutBox::FormClose() {
-    Timer1->stop();
+void AboutBox::endFade() {
+    fadeTimer_->stop();
     emit beendenEnabledChanged(true);
 }
 

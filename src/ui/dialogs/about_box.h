@@ -13,7 +13,7 @@ class QTimer;
 namespace rovan {
 
 // The about box's outline: the union of five ellipses in window pixels.
-QRegion infoBoxShape();
+QRegion aboutBoxShape();
 
 // The about box: the maker's service name in a display font on a small navy cloud, which
 // fades in and out by itself over about 5 seconds. It stays above every window without ever
@@ -22,15 +22,12 @@ QRegion infoBoxShape();
 //
 // Create it once at start-up (it writes and registers its font) and keep it to the end (its
 // destruction unregisters the font and removes the file).
-//
-// Controls carry their design names as object names ("Label1", "Label2", "Timer1").
 class AboutBox : public QWidget {
     Q_OBJECT
 
 public:
-    // FormCreate: hidden and fully transparent; the font file goes to `fontDirectory`.
+    // Hidden and fully transparent; the font file goes to `fontDirectory`.
     explicit AboutBox(const QString& fontDirectory, QWidget* parent = nullptr);
-    // FormDestroy.
     ~AboutBox() override;
 
     // Shows the box, centred on the screen, and starts a fade. While the box is on screen,
@@ -47,20 +44,20 @@ signals:
 
 public slots:
     // Every 50 ms while the box is shown: one fade step, and above every window again.
-    void Timer1Timer();
+    void fadeStep();
 
 protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void FormShow();
-    void FormClose();
+    void beginFade();
+    void endFade();
 
     AboutFade fade_;
     AboutFont font_;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QTimer* Timer1 = nullptr;
+    QLabel* serviceName_ = nullptr;
+    QLabel* shortAddress_ = nullptr;
+    QTimer* fadeTimer_ = nullptr;
 };
 
 } // namespace rovan

@@ -1,5 +1,7 @@
 #include "ui/dialogs/keyboard_dialog.h"
 
+#include "ui/dialog_kit.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QFrame>
@@ -21,26 +23,20 @@ constexpr int clientHeight = 488;
 constexpr int keySize = 81;
 constexpr std::array<int, 3> keyColumns{16, 104, 192};
 constexpr std::array<int, 4> keyRows{96, 184, 272, 360};
-// Label2 grows to the left from this edge as its text gets longer.
-constexpr int label2Right = 30 + 94;
-constexpr int label2Top = 43;
-constexpr int label2Height = 36;
-
-QFont arial(int pixels, bool bold = false) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
+// The characters before the pending one grow to the left from this edge.
+constexpr int beforePendingRight = 30 + 94;
+constexpr int beforePendingTop = 43;
+constexpr int beforePendingHeight = 36;
 
 // A keypad key: flat and never focused, so Enter keeps pressing "OK" and the caret stays
-// in the text.
-QPushButton* keyButton(QWidget* parent, int number, const QString& caption, const QFont& font) {
-    auto* button = new QPushButton(caption, parent);
+// in the text. Keys keep the object names "SpeedButton1" ... "SpeedButton13", by which the
+// instrument window's tests still find them.
+QPushButton* keyButton(QWidget* parent, int number, const QString& caption, const QRect& geometry,
+                       const QFont& font) {
+    QPushButton* button = makeButton(parent, caption, geometry);
     button->setObjectName(QStringLiteral("SpeedButton%1").arg(number));
     button->setFlat(true);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setAutoDefault(false);
     button->setFont(font);
     return button;
 }
@@ -51,70 +47,62 @@ KeyboardDialog::KeyboardDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Dialog"));
     setFixedSize(clientWidth, clientHeight);
 
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(8, 8, 489, 30);
-    Edit1->setFont(arial(19));
+    textEdit_ = new QLineEdit(this);
+    textEdit_->setGeometry(8, 8, 489, 30);
+    textEdit_->setFont(arial(19));
 
-    Label2 = new QLabel(this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setFont(arial(32));
-    Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    beforePendingLabel_ = new QLabel(this);
+    beforePendingLabel_->setFont(arial(32));
+    beforePendingLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(125, 42, 31, 37);
-    Label1->setFont(arial(32, true));
-    Label1->setAlignment(Qt::AlignCenter);
-    QPalette maroon = Label1->palette();
+    pendingLabel_ = new QLabel(this);
+    pendingLabel_->setGeometry(125, 42, 31, 37);
+    pendingLabel_->setFont(arialBold(32));
+    pendingLabel_->setAlignment(Qt::AlignCenter);
+    QPalette maroon = pendingLabel_->palette();
     maroon.setColor(QPalette::WindowText, QColor(128, 0, 0));
-    Label1->setPalette(maroon);
+    pendingLabel_->setPalette(maroon);
 
-    Label3 = new QLabel(this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setGeometry(158, 43, 123, 36);
-    Label3->setFont(arial(32));
-    Label3->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    afterPendingLabel_ = new QLabel(this);
+    afterPendingLabel_->setGeometry(158, 43, 123, 36);
+    afterPendingLabel_->setFont(arial(32));
+    afterPendingLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     // Created before the keys, so it lies beneath them.
-    auto* bevel = new QFrame(this);
-    bevel->setObjectName(QStringLiteral("Bevel1"));
-    bevel->setGeometry(8, 88, 385, 361);
-    bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    auto* keypadFrame = new QFrame(this);
+    keypadFrame->setGeometry(8, 88, 385, 361);
+    keypadFrame->setFrameStyle(QFrame::Box | QFrame::Sunken);
 
-    const QFont keyFont = arial(21, true);
+    const QFont keyFont = arialBold(21);
     for (int number = 1; number <= KeyboardModel::keyCount; ++number) {
         const int key = KeyboardModel::keyOfButton(number);
-        QPushButton* button = keyButton(this, number, KeyboardModel::buttonCaption(key), keyFont);
-        button->setGeometry(keyColumns[(number - 1) % 3], keyRows[(number - 1) / 3], keySize,
-                            keySize);
-        connect(button, &QPushButton::clicked, this, [this, key] { Taste(key); });
+        QPushButton* button = keyButton(
+            this, number, KeyboardModel::buttonCaption(key),
+            QRect(keyColumns[(number - 1) % 3], keyRows[(number - 1) / 3], keySize, keySize),
+            keyFont);
+        connect(button, &QPushButton::clicked, this, [this, key] { tapKey(key); });
     }
-    QPushButton* backspace = keyButton(this, 13, QStringLiteral("<"), arial(37, true));
-    backspace->setGeometry(280, 96, keySize, keySize);
-    connect(backspace, &QPushButton::clicked, this, &KeyboardDialog::SpeedButton13Click);
+    QPushButton* backspaceKey =
+        keyButton(this, 13, QStringLiteral("<"), QRect(280, 96, keySize, keySize), arialBold(37));
+    connect(backspaceKey, &QPushButton::clicked, this, &KeyboardDialog::backspace);
 
-    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
-    cancel->setObjectName(QStringLiteral("CancelBtn"));
-    cancel->setGeometry(396, 46, 101, 99);
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &KeyboardDialog::CancelBtnClick);
+    QPushButton* cancel = makeButton(this, QStringLiteral("Abbrechen"), QRect(396, 46, 101, 99));
+    connect(cancel, &QPushButton::clicked, this, &KeyboardDialog::cancelEntry);
 
     // The default button: Enter presses it. Escape ends the dialog like "Abbrechen".
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("OKBtn"));
-    ok->setGeometry(396, 312, 101, 97);
+    QPushButton* ok =
+        makeButton(this, QStringLiteral("OK"), QRect(396, 312, 101, 97), EnterKey::FocusedButton);
+    ok->setObjectName(QStringLiteral("OKBtn")); // for the instrument window's tests
     ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &KeyboardDialog::OKBtnClick);
+    connect(ok, &QPushButton::clicked, this, &KeyboardDialog::acceptText);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    connect(Timer1, &QTimer::timeout, this, &KeyboardDialog::Timer1Timer);
+    commitTimer_ = new QTimer(this);
+    connect(commitTimer_, &QTimer::timeout, this, &KeyboardDialog::commitPending);
 
     // Typing on a physical keyboard edits the text as well.
-    connect(Edit1, &QLineEdit::textEdited, this,
+    connect(textEdit_, &QLineEdit::textEdited, this,
             [this](const QString& text) { model_.setText(text); });
-    connect(Edit1, &QLineEdit::textChanged, this, &KeyboardDialog::Edit1Change);
+    connect(textEdit_, &QLineEdit::textChanged, this, &KeyboardDialog::keepCaretAtEnd);
 }
 
 std::optional<QString> KeyboardDialog::enterText() {
@@ -128,9 +116,9 @@ QString KeyboardDialog::text() const {
     return model_.text();
 }
 
-void KeyboardDialog::Taste(int key) {
-    Timer1->stop();
-    Timer1->setInterval(keyboardCommitDelayMs);
+void KeyboardDialog::tapKey(int key) {
+    commitTimer_->stop();
+    commitTimer_->setInterval(keyboardCommitDelayMs);
     const QString before = model_.text();
     model_.tap(key);
     // A tap on another key has committed the character pending on the previous one.
@@ -138,11 +126,11 @@ void KeyboardDialog::Taste(int key) {
         showText();
     }
     showPreview();
-    Timer1->start();
+    commitTimer_->start();
 }
 
-void KeyboardDialog::Timer1Timer() {
-    Timer1->stop();
+void KeyboardDialog::commitPending() {
+    commitTimer_->stop();
     if (!isVisible()) {
         return;
     }
@@ -151,24 +139,24 @@ void KeyboardDialog::Timer1Timer() {
     showPreview();
 }
 
-void KeyboardDialog::SpeedButton13Click() {
+void KeyboardDialog::backspace() {
     model_.backspace();
     showText();
 }
 
-void KeyboardDialog::OKBtnClick() {
-    Timer1->stop();
+void KeyboardDialog::acceptText() {
+    commitTimer_->stop();
     accept();
 }
 
-void KeyboardDialog::CancelBtnClick() {
-    Timer1->stop();
+void KeyboardDialog::cancelEntry() {
+    commitTimer_->stop();
     reject();
 }
 
 void KeyboardDialog::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
-        FormShow();
+        startEntry();
     }
     QDialog::showEvent(event);
 }
@@ -178,38 +166,39 @@ void KeyboardDialog::showEvent(QShowEvent* event) {
 // has already taken.
 void KeyboardDialog::hideEvent(QHideEvent* event) {
     if (!event->spontaneous()) {
-        Timer1->stop();
+        commitTimer_->stop();
         model_.dropPending();
     }
     QDialog::hideEvent(event);
 }
 
-void KeyboardDialog::FormShow() {
+void KeyboardDialog::startEntry() {
     model_.startEntry();
     showText();
     showPreview();
-    Edit1->setFocus();
+    textEdit_->setFocus();
 }
 
 // The caret always follows the end of the text, wherever the change came from.
-void KeyboardDialog::Edit1Change() {
-    Edit1->setFocus();
-    Edit1->setCursorPosition(Edit1->text().size());
+void KeyboardDialog::keepCaretAtEnd() {
+    textEdit_->setFocus();
+    textEdit_->setCursorPosition(textEdit_->text().size());
 }
 
 void KeyboardDialog::showText() {
-    if (Edit1->text() != model_.text()) {
-        Edit1->setText(model_.text());
+    if (textEdit_->text() != model_.text()) {
+        textEdit_->setText(model_.text());
     }
 }
 
 void KeyboardDialog::showPreview() {
-    Label1->setText(model_.pending());
+    pendingLabel_->setText(model_.pending());
     const QString before = model_.beforePending();
-    const int width = Label2->fontMetrics().horizontalAdvance(before);
-    Label2->setGeometry(label2Right - width, label2Top, width, label2Height);
-    Label2->setText(before);
-    Label3->setText(model_.afterPending());
+    const int width = beforePendingLabel_->fontMetrics().horizontalAdvance(before);
+    beforePendingLabel_->setGeometry(beforePendingRight - width, beforePendingTop, width,
+                                     beforePendingHeight);
+    beforePendingLabel_->setText(before);
+    afterPendingLabel_->setText(model_.afterPending());
 }
 
 } // namespace rovan

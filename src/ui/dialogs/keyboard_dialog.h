@@ -8,7 +8,6 @@
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QTimer;
 
 namespace rovan {
@@ -19,14 +18,11 @@ namespace rovan {
 //
 // Create it once at start-up and reuse it: its model keeps the tap counters from one
 // showing to the next for the whole run.
-//
-// Controls carry their design names as object names ("Edit1", "Label1" ... "Label3",
-// "SpeedButton1" ... "SpeedButton13", "OKBtn", "CancelBtn", "Timer1").
 class KeyboardDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // FormCreate: builds the window and sets the keypad captions.
+    // Builds the window and sets the keypad captions.
     explicit KeyboardDialog(QWidget* parent = nullptr);
 
     // Shows the keyboard modally with an empty text. Returns the typed text on "OK" or
@@ -34,36 +30,44 @@ public:
     // still pending when the dialog closes is not part of the text.
     std::optional<QString> enterText();
 
-    // The entered text (Edit1).
+    // The entered text.
     QString text() const;
+    // The entry as the model holds it: the text, the pending character and the tap counters.
+    const KeyboardModel& model() const { return model_; }
+
+    // The instrument window's tests still call the commit by this name.
+    void Timer1Timer() { commitPending(); }
 
 public slots:
     // A tap on key 1 to 12: the key's next character becomes pending and the commit timer
     // starts over.
-    void Taste(int key);
-    // The commit timer: adds the pending character to the text. Ignored while hidden.
-    void Timer1Timer();
+    void tapKey(int key);
+    // keyboardCommitDelayMs after the last tap: adds the pending character to the text.
+    // Ignored while hidden.
+    void commitPending();
     // "<": removes the last character of the text.
-    void SpeedButton13Click();
-    void OKBtnClick();
-    void CancelBtnClick();
+    void backspace();
+    // "OK" and Enter.
+    void acceptText();
+    // "Abbrechen".
+    void cancelEntry();
 
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void FormShow();
-    void Edit1Change();
+    void startEntry();
+    void keepCaretAtEnd();
     void showText();
     void showPreview();
 
     KeyboardModel model_;
-    QLineEdit* Edit1 = nullptr;
-    QLabel* Label1 = nullptr; // the pending character
-    QLabel* Label2 = nullptr; // the key's characters before it
-    QLabel* Label3 = nullptr; // the key's characters after it
-    QTimer* Timer1 = nullptr;
+    QLineEdit* textEdit_ = nullptr;
+    QLabel* pendingLabel_ = nullptr;       // the pending character, large and maroon
+    QLabel* beforePendingLabel_ = nullptr; // the key's characters before it
+    QLabel* afterPendingLabel_ = nullptr;  // the key's characters after it
+    QTimer* commitTimer_ = nullptr;
 };
 
 } // namespace rovan

@@ -10,7 +10,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QFrame;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
@@ -30,7 +29,8 @@ struct MediaDialogFields {
     // in use (the main window stores it as "Last" when no media file is left).
     std::function<QString()> mediaDrive;
     std::function<void(const QString&)> setMediaDrive;
-    // mmDialogShown: set by showFromMenu(), cleared when the dialog is destroyed.
+    // Whether the dialog has been shown from the menu: set by showFromMenu(), cleared when
+    // the dialog is destroyed.
     std::function<void(bool)> setMmDialogShown;
 };
 
@@ -38,70 +38,81 @@ struct MediaDialogFields {
 // (mounted volumes), folders and files in large print, add one file (double click) or a
 // whole folder ("Öffnen"), go one folder up ("Zurück"), scroll the file list by holding
 // "FLUP" or "FLD", switch the loop ("cbEndlos"), pause ("Button3"), clear the list
-// ("btClear"). Memo1 shows a copy of the playlist.
+// ("btClear"). A read-only copy of the playlist shows what is in it.
 //
 // Created hidden at start-up, after the main window has loaded the settings (it reads
 // loopPlaylist and lastMediaFile from the controller), and kept until the program ends;
 // shown without being modal, hidden by "OK" or the close box, and shown again with the
 // browser where it was left.
 //
-// Memo1 follows the playlist through copyPlaylist(), which the main window's change handler
-// of the playlist calls while mmDialogShown is set.
-//
-// Controls carry their design names as object names ("DriveComboBox1", "DirectoryListBox1",
-// "FileListBox1", "Label1", "Label4", "cbEndlos", "Button1", "Button2", "Button3", "FLUP",
-// "FLD", "OKBtn", "btClear", "Memo1", "Bevel1", "tFLU", "tFLD").
+// The copy follows the playlist through copyPlaylist(), which the main window's change
+// handler of the playlist calls once the dialog has been shown from the menu.
 class MediaDialog : public QDialog {
     Q_OBJECT
 
 public:
     static constexpr int kScrollRepeatMs = 250;
 
-    // FormCreate: the loop check box from the controller's loopPlaylist; the browser in the
-    // folder of its lastMediaFile (else the user's music folder, else home); Label1 shows
-    // mediaDrive, Label4 the folder. Nothing is written while the lists are filled.
+    // The loop check box from the controller's loopPlaylist; the browser in the folder of its
+    // lastMediaFile (else the user's music folder, else home); the drive label shows
+    // mediaDrive, the folder label the folder. Nothing is written while the lists are filled.
     MediaDialog(LineList& playlist, MediaPlayer& player, PlaylistController& controller,
-           MediaDialogFields fields, QWidget* parent = nullptr);
-    // FormDestroy: mmDialogShown := false.
+                MediaDialogFields fields, QWidget* parent = nullptr);
+    // Clears the shown-from-menu flag.
     ~MediaDialog() override;
 
     MediaDialog(const MediaDialog&) = delete;
     MediaDialog& operator=(const MediaDialog&) = delete;
 
-    // The touch menu's "Multimedia": mmDialogShown := true, then show the dialog (raised and
-    // active when it is already on screen).
+    // The touch menu's "Multimedia": sets the shown-from-menu flag, then shows the dialog
+    // (raised and active when it is already on screen).
     void showFromMenu();
-    // Memo1 := the playlist's lines.
+    // The playlist's copy := the playlist's lines.
     void copyPlaylist();
 
     const FolderBrowser& browser() const { return browser_; }
+
+    // The instrument window's tests still clear the playlist by this name.
+    void btClearClick() { clearPlaylist(); }
 
 signals:
     // "liste.txt" could not be rewritten after a change made here (German text).
     void listWriteFailed(const QString& message);
 
 public slots:
-    void DriveComboBox1Change();
-    void DirectoryListBox1Change();
-    void FileListBox1Change();
-    void FileListBox1DblClick();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void btClearClick();
-    void cbEndlosClick();
-    void OKBtnClick();
-    // Pressing (mouse, touch, Space) switches the button's repeat timer on, releasing off.
-    void FLUPDown();
-    void FLUPUp();
-    void FLDDown();
-    void FLDUp();
-    // One line up or down per tick; the selection stays.
-    void tFLUTimer();
-    void tFLDTimer();
+    // A drive picked from the drive list, even the one in use: its top folder.
+    void driveChosen();
+    // The folder changed (into a folder, up, another drive): lists, labels and drive list
+    // follow it.
+    void folderChanged();
+    // A file picked, or the file list read anew: mediaDrive := the drive in use.
+    void fileListChanged();
+    // A double click on the file list: the picked file onto the playlist.
+    void addChosenFile();
+    // "Zurück": one folder up.
+    void folderUp();
+    // "Öffnen": the folder's files onto the playlist.
+    void addFolder();
+    // "Button3": pauses the player.
+    void pause();
+    // "btClear": empties the playlist.
+    void clearPlaylist();
+    // "cbEndlos": the loop setting.
+    void loopToggled();
+    // "OK": hides the dialog.
+    void closeDialog();
+    // Pressing "FLUP" or "FLD" (mouse, touch, Space) starts its repeat, releasing stops it.
+    void startScrollingUp();
+    void stopScrollingUp();
+    void startScrollingDown();
+    void stopScrollingDown();
+    // One repeat: the file list one line up or down; the selection stays.
+    void scrollFilesUp();
+    void scrollFilesDown();
 
 protected:
-    // FormShow: Memo1 := the playlist; the drive list is read again (a stick may have come).
+    // Every showing: the playlist copied; the drive list is read again (a stick may have
+    // come).
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -109,7 +120,7 @@ private:
     void buildControls();
     void fillDrives();
     void fillFolderAndFiles();
-    void DirectoryListBox1Open(QListWidgetItem* item);
+    void openFolder(QListWidgetItem* item);
     void scrollFileList(int lines);
     void report(const IoResult& result);
 
@@ -119,23 +130,22 @@ private:
     MediaDialogFields fields_;
     FolderBrowser browser_;
 
-    QFrame* Bevel1 = nullptr;
-    QComboBox* DriveComboBox1 = nullptr;
-    QLabel* Label4 = nullptr;
-    QListWidget* DirectoryListBox1 = nullptr;
-    QListWidget* FileListBox1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QCheckBox* cbEndlos = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
-    QPushButton* FLUP = nullptr;
-    QPushButton* FLD = nullptr;
-    QPushButton* OKBtn = nullptr;
-    QPushButton* btClear = nullptr;
-    QPushButton* Button3 = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
-    QTimer tFLU;
-    QTimer tFLD;
+    QComboBox* driveBox_ = nullptr;
+    QLabel* folderLabel_ = nullptr;
+    QListWidget* folderList_ = nullptr;
+    QListWidget* fileList_ = nullptr;
+    QLabel* driveLabel_ = nullptr;
+    QCheckBox* loopBox_ = nullptr;
+    QPushButton* upButton_ = nullptr;
+    QPushButton* openButton_ = nullptr;
+    QPushButton* scrollUpButton_ = nullptr;
+    QPushButton* scrollDownButton_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QPushButton* clearButton_ = nullptr;
+    QPushButton* pauseButton_ = nullptr;
+    QPlainTextEdit* playlistCopy_ = nullptr;
+    QTimer scrollUpTimer_;
+    QTimer scrollDownTimer_;
 };
 
 } // namespace rovan

@@ -1,9 +1,9 @@
 #include "ui/dialogs/nmea_log_window.h"
 
-#include <QFont>
+#include "ui/dialog_kit.h"
+
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 
 namespace rovan {
@@ -45,27 +45,23 @@ QString logLineText(std::string_view line) {
 NmeaLogWindow::NmeaLogWindow(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("NMEA-Protokoll"));
     setFixedSize(clientWidth, clientHeight);
-    // The small dialog font: twelve lines fit the memo.
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    setFont(font);
+    // The small window font: twelve lines fit the view.
+    setFont(smallWindowFont());
 
     // Only shows: it takes no input and never scrolls; long lines are cut at its right edge.
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(0, 0, 441, 177);
-    Memo1->setEnabled(false);
-    Memo1->setReadOnly(true);
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setUndoRedoEnabled(false);
+    linesView_ = new QPlainTextEdit(this);
+    linesView_->setGeometry(0, 0, 441, 177);
+    linesView_->setEnabled(false);
+    linesView_->setReadOnly(true);
+    linesView_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    linesView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    linesView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    linesView_->setUndoRedoEnabled(false);
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setGeometry(367, 184, 75, 37);
-    OKButton->setDefault(true);
-    connect(OKButton, &QPushButton::clicked, this, &NmeaLogWindow::OKButtonClick);
+    QPushButton* ok =
+        makeButton(this, QStringLiteral("OK"), QRect(367, 184, 75, 37), EnterKey::FocusedButton);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &NmeaLogWindow::closeLog);
 }
 
 void NmeaLogWindow::openLog() {
@@ -81,27 +77,25 @@ void NmeaLogWindow::openLog() {
 
 void NmeaLogWindow::appendLine(std::string_view line) {
     lines_.append(logLineText(line));
-    Memo1Change();
+    showNewestLines();
 }
 
-void NmeaLogWindow::OKButtonClick() {
+void NmeaLogWindow::closeLog() {
     accept();
 }
 
 void NmeaLogWindow::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen()->availableGeometry().center());
-        move(frame.topLeft());
+        centreOnScreen(*this);
     }
     QDialog::showEvent(event);
 }
 
-void NmeaLogWindow::Memo1Change() {
+void NmeaLogWindow::showNewestLines() {
     while (lines_.size() > kMaxLines) {
         lines_.removeFirst();
     }
-    Memo1->setPlainText(lines_.join(QLatin1Char('\n')));
+    linesView_->setPlainText(lines_.join(QLatin1Char('\n')));
 }
 
 } // namespace rovan

@@ -8,7 +8,6 @@
 #include <string_view>
 
 class QPlainTextEdit;
-class QPushButton;
 
 namespace rovan {
 
@@ -20,8 +19,6 @@ QString logLineText(std::string_view line);
 // The window "NMEA-Protokoll": the raw received lines and the check's rejections, the newest
 // twelve, while it is open. Create it once at start-up and keep it: its lines are shown
 // again at the next opening.
-//
-// Controls carry their design names as object names ("Memo1", "OKButton").
 class NmeaLogWindow : public QDialog {
     Q_OBJECT
 
@@ -45,20 +42,23 @@ public:
     // The lines the log shows, oldest first.
     QStringList lines() const { return lines_; }
 
+    // The instrument window's tests still close the log by this name.
+    void OKButtonClick() { closeLog(); }
+
 public slots:
-    void OKButtonClick();
+    // "OK": ends the opening.
+    void closeLog();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     // After every change of the lines: drops the oldest above the limit, shows the rest.
-    void Memo1Change();
+    void showNewestLines();
 
     bool logging_ = false;
     QStringList lines_;
-    QPlainTextEdit* Memo1 = nullptr;
-    QPushButton* OKButton = nullptr;
+    QPlainTextEdit* linesView_ = nullptr;
 };
 
 // Routes the intake's log hooks to the log window. The main window's hooks derive from it

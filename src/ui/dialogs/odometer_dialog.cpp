@@ -1,9 +1,10 @@
 #include "ui/dialogs/odometer_dialog.h"
 
-#include "ui/window_transparency.h"
+#include "trip/odometer_counters.h"
+#include "ui/dialog_kit.h"
 #include "ui/host_queries.h"
 #include "ui/number_format.h"
-#include "trip/odometer_counters.h"
+#include "ui/window_transparency.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -12,7 +13,6 @@
 #include <QPolygon>
 #include <QPushButton>
 #include <QRegion>
-#include <QScreen>
 #include <QWindow>
 
 namespace rovan {
@@ -31,39 +31,21 @@ constexpr int kFigurePixels = 96;
 constexpr int kBoxCorner = 70;
 constexpr int kReducedTransparency = 30;
 
+// The buttons that correct the total.
 struct Correction {
-    const char* name;
     const char* caption;
     int left;
     int top;
     double amountKm;
 };
 
-// Button3Click ... Button11Click.
 constexpr Correction kCorrections[] = {
-    {"Button3", "+10000", 104, 16, 10000}, {"Button2", "+1000", 160, 16, 1000},
-    {"Button4", "+100", 216, 16, 100},     {"Button5", "+10", 272, 16, 10},
-    {"Button10", "+1", 328, 16, 1},        {"Button6", "-10000", 104, 48, -10000},
-    {"Button7", "-1000", 160, 48, -1000},  {"Button8", "-100", 216, 48, -100},
-    {"Button9", "-10", 272, 48, -10},      {"Button11", "-1", 328, 48, -1},
+    {"+10000", 104, 16, 10000}, {"+1000", 160, 16, 1000}, {"+100", 216, 16, 100},
+    {"+10", 272, 16, 10},       {"+1", 328, 16, 1},       {"-10000", 104, 48, -10000},
+    {"-1000", 160, 48, -1000},  {"-100", 216, 48, -100},  {"-10", 272, 48, -10},
+    {"-1", 328, 48, -1},
 };
 constexpr QSize kCorrectionSize(50, 25);
-
-QFont arialBold(int pixels) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixels);
-    font.setBold(true);
-    return font;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,
-                        const QRect& geometry) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(geometry);
-    button->setAutoDefault(false);
-    return button;
-}
 
 } // namespace
 
@@ -77,18 +59,19 @@ OdometerDialog::OdometerDialog(OdometerCounters& counters, double storedTotalKm,
     setPalette(pal);
     setAutoFillBackground(true);
 
-    // The whole client area takes presses for the view switch and the drag (the design's
-    // paint box); the frame and the figures let presses through to it.
-    auto* bevel = new QFrame(this);
-    bevel->setObjectName(QStringLiteral("Bevel1"));
-    bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    bevel->setGeometry(rect());
-    bevel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The whole client area takes presses for the view switch and the drag; the frame and the
+    // figures let presses through to it.
+    auto* frame = new QFrame(this);
+    frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    frame->setGeometry(rect());
+    frame->setAttribute(Qt::WA_TransparentForMouseEvents);
 
+    // The figures keep the object names "Label1" (trip) and "Label2" (total), by which the
+    // instrument window's tests still find them.
     QPalette figurePalette = pal;
     figurePalette.setColor(QPalette::WindowText, kYellow);
-    for (auto [label, name, top] :
-         {std::tuple{&Label2, "Label2", kTotalTop}, std::tuple{&Label1, "Label1", kTripTop}}) {
+    for (auto [label, name, top] : {std::tuple{&totalFigure_, "Label2", kTotalTop},
+                                    std::tuple{&tripFigure_, "Label1", kTripTop}}) {
         *label = new QLabel(QStringLiteral("0"), this);
         (*label)->setObjectName(QLatin1String(name));
         (*label)->setFont(arialBold(kFigurePixels));
@@ -99,16 +82,16 @@ OdometerDialog::OdometerDialog(OdometerCounters& counters, double storedTotalKm,
         setFigure(*label, QStringLiteral("0"));
     }
 
-    CancelBtn = makeButton(this, "CancelBtn", QStringLiteral("OK"), QRect(12, 8, 75, 73));
-    CancelBtn->setFont(arialBold(37));
-    connect(CancelBtn, &QPushButton::clicked, this, &OdometerDialog::CancelBtnClick);
+    okButton_ = makeButton(this, QStringLiteral("OK"), QRect(12, 8, 75, 73));
+    okButton_->setFont(arialBold(37));
+    connect(okButton_, &QPushButton::clicked, this, &OdometerDialog::closeDialog);
 
-    QPushButton* button1 = makeButton(this, "Button1", QStringLiteral("0"), QRect(437, 8, 74, 73));
-    button1->setFont(arialBold(64));
-    connect(button1, &QPushButton::clicked, this, &OdometerDialog::Button1Click);
+    QPushButton* zero = makeButton(this, QStringLiteral("0"), QRect(437, 8, 74, 73));
+    zero->setFont(arialBold(64));
+    connect(zero, &QPushButton::clicked, this, &OdometerDialog::zeroTrip);
 
     for (const Correction& c : kCorrections) {
-        QPushButton* b = makeButton(this, c.name, QLatin1String(c.caption),
+        QPushButton* b = makeButton(this, QLatin1String(c.caption),
                                     QRect(QPoint(c.left, c.top), kCorrectionSize));
         const double amount = c.amountKm;
         connect(b, &QPushButton::clicked, this, [this, amount] { correctTotal(amount); });
@@ -118,8 +101,7 @@ OdometerDialog::OdometerDialog(OdometerCounters& counters, double storedTotalKm,
     counters_.tripKm = 0.0;
 
     // Centred on the screen once; afterwards the window stays where the driver puts it.
-    if (const QScreen* s = screen())
-        move(s->availableGeometry().center() - rect().center());
+    centreOnScreen(*this);
 }
 
 void OdometerDialog::showCounters() {
@@ -133,23 +115,23 @@ void OdometerDialog::showCounters() {
 
 void OdometerDialog::updateFigures() {
     figuresBehind_ = false;
-    setFigure(Label1, figure(counters_.tripKm));
-    setFigure(Label2, figure(counters_.totalKm));
+    setFigure(tripFigure_, figure(counters_.tripKm));
+    setFigure(totalFigure_, figure(counters_.totalKm));
     if (!fullView_)
-        makebox();
+        cutToTripBox();
 }
 
-void OdometerDialog::makebox() {
+void OdometerDialog::cutToTripBox() {
     // The box follows the trip figure; a figure of the same width keeps the shape as it is.
-    if (boxMaskedTo_ == Label1->geometry())
+    if (boxMaskedTo_ == tripFigure_->geometry())
         return;
-    boxMaskedTo_ = Label1->geometry();
+    boxMaskedTo_ = tripFigure_->geometry();
     QPainterPath box;
-    box.addRoundedRect(QRectF(Label1->geometry()), kBoxCorner / 2.0, kBoxCorner / 2.0);
+    box.addRoundedRect(QRectF(tripFigure_->geometry()), kBoxCorner / 2.0, kBoxCorner / 2.0);
     setMask(QRegion(box.toFillPolygon().toPolygon()));
 }
 
-void OdometerDialog::makefull() {
+void OdometerDialog::cutToWholeWindow() {
     boxMaskedTo_ = QRect();
     const int w = width();
     const int h = height();
@@ -157,59 +139,57 @@ void OdometerDialog::makefull() {
                     Qt::OddEvenFill));
 }
 
-bool OdometerDialog::MakeWindowTransparent(int percent) {
-    return SetWindowTransparency(*this, percent);
-}
-
 void OdometerDialog::reject() {
-    CancelBtn->click();
+    okButton_->click();
 }
 
 void OdometerDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (figuresBehind_)
         updateFigures();
-    FormShow();
+    showFullView();
 }
 
-void OdometerDialog::FormShow() {
-    makefull();
-    MakeWindowTransparent(0);
+void OdometerDialog::showFullView() {
+    cutToWholeWindow();
+    SetWindowTransparency(*this, 0);
     fullView_ = true;
 }
 
-void OdometerDialog::CancelBtnClick() {
+void OdometerDialog::showReducedView() {
+    cutToTripBox();
+    SetWindowTransparency(*this, kReducedTransparency);
+    fullView_ = false;
+}
+
+void OdometerDialog::closeDialog() {
     QDialog::reject();
 }
 
-void OdometerDialog::Button1Click() {
+void OdometerDialog::zeroTrip() {
     counters_.tripKm = 0.0;
-    setFigure(Label1, QStringLiteral("0"));
+    setFigure(tripFigure_, QStringLiteral("0"));
 }
 
 void OdometerDialog::correctTotal(double amountKm) {
     counters_.totalKm += amountKm;
-    setFigure(Label2, figure(counters_.totalKm));
+    setFigure(totalFigure_, figure(counters_.totalKm));
 }
 
 void OdometerDialog::mousePressEvent(QMouseEvent* event) {
-    PaintBox1MouseDown(event->buttons(), false);
+    backgroundPressed(event->buttons(), false);
 }
 
 void OdometerDialog::mouseDoubleClickEvent(QMouseEvent* event) {
-    PaintBox1MouseDown(event->buttons(), true);
+    backgroundPressed(event->buttons(), true);
 }
 
-void OdometerDialog::PaintBox1MouseDown(Qt::MouseButtons buttons, bool doubleClick) {
+void OdometerDialog::backgroundPressed(Qt::MouseButtons buttons, bool doubleClick) {
     if (doubleClick) {
-        fullView_ = !fullView_;
-        if (fullView_) {
-            makefull();
-            MakeWindowTransparent(0);
-        } else {
-            makebox();
-            MakeWindowTransparent(kReducedTransparency);
-        }
+        if (fullView_)
+            showReducedView();
+        else
+            showFullView();
     }
     // Drag from anywhere, the second press of a double click included.
     if ((buttons & Qt::LeftButton) && windowHandle())

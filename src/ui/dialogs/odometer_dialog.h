@@ -17,27 +17,18 @@ class OdometerCounters;
 // Two views: full (the whole window, opaque) and reduced (cut to a rounded box around
 // the trip figure, 30 % transparent). Every showing starts full; a double click or
 // double tap on a figure or the background switches; a press there drags the window.
-//
-// Controls carry their design names as object names ("Label1", "Button3", ...).
 class OdometerDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // FormCreate: the total starts at the stored total, the trip at 0; both figures
-    // read "0" until the first update.
+    // The total starts at the stored total, the trip at 0; both figures read "0" until the
+    // first update.
     OdometerDialog(OdometerCounters& counters, double storedTotalKm, QWidget* parent = nullptr);
 
     // After the decoder advanced the counters: both figures in the one-decimal format,
     // and in the reduced view the box follows the width of the trip figure. A hidden
     // dialog does this as it is shown.
     void showCounters();
-
-    // Reduced shape: a rectangle with rounded corners (corner ellipse 70 x 70) around
-    // the trip figure as it stands.
-    void makebox();
-    // Full shape: the polygon (1, 1), (width, 1), (width, height), (1, height).
-    void makefull();
-    bool MakeWindowTransparent(int percent);
 
     bool fullView() const { return fullView_; }
 
@@ -51,12 +42,24 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    void FormShow();
-    void CancelBtnClick();
-    void Button1Click();
-    // Button3Click ... Button11Click: the correction buttons, each with its amount.
+    // Every showing starts in the full view.
+    void showFullView();
+    // Reduced view: cut to a rectangle with rounded corners (corner ellipse 70 x 70) around
+    // the trip figure as it stands, 30 % transparent.
+    void showReducedView();
+    // Reduced shape, following the trip figure.
+    void cutToTripBox();
+    // Full shape: the polygon (1, 1), (width, 1), (width, height), (1, height).
+    void cutToWholeWindow();
+    // "OK": hides the dialog.
+    void closeDialog();
+    // "0": the trip back to zero.
+    void zeroTrip();
+    // "+10000" ... "-1": the total corrected by the button's amount.
     void correctTotal(double amountKm);
-    void PaintBox1MouseDown(Qt::MouseButtons buttons, bool doubleClick);
+    // A press on a figure or the background: a double click switches the view, a left press
+    // drags the window.
+    void backgroundPressed(Qt::MouseButtons buttons, bool doubleClick);
 
     void updateFigures();
     void setFigure(QLabel* label, const QString& text);
@@ -67,9 +70,9 @@ private:
     bool figuresBehind_ = false; // the counters advanced while the dialog was hidden
     QRect boxMaskedTo_; // the trip figure's place when the window was cut to its box; empty: not
     std::string decimalSeparator_;
-    QLabel* Label1 = nullptr; // trip
-    QLabel* Label2 = nullptr; // total
-    QPushButton* CancelBtn = nullptr;
+    QLabel* tripFigure_ = nullptr;
+    QLabel* totalFigure_ = nullptr;
+    QPushButton* okButton_ = nullptr;
 };
 
 } // namespace rovan

@@ -1,39 +1,16 @@
 #include "ui/dialogs/place_dialog.h"
 
-#include "nmea/nav_state.h"
 #include "files/line_list.h"
+#include "nmea/nav_state.h"
 #include "places/place_entry.h"
+#include "ui/dialog_kit.h"
 
-#include <QFont>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 
 namespace rovan {
-
-namespace {
-
-QFont arialBold(int pixels) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixels);
-    font.setBold(true);
-    return font;
-}
-
-// Neither button reacts to Enter: a key press meant for another window must never delete
-// a place.
-QPushButton* button(QWidget* parent, const char* name, const QString& caption,
-                    const QRect& geometry) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(geometry);
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
 
 PlaceDialog::PlaceDialog(LineList& places, const NavState& nav, QWidget* parent)
     // A title bar without any buttons; always above the instrument window.
@@ -44,29 +21,35 @@ PlaceDialog::PlaceDialog(LineList& places, const NavState& nav, QWidget* parent)
     setFixedSize(kClientWidth, kClientHeight);
     setAttribute(Qt::WA_ShowWithoutActivating);
 
-    auto* bevel = new QFrame(this);
-    bevel->setObjectName(QStringLiteral("Bevel1"));
-    bevel->setGeometry(8, 8, 369, 65);
-    bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    auto* nameFrame = new QFrame(this);
+    nameFrame->setGeometry(8, 8, 369, 65);
+    nameFrame->setFrameStyle(QFrame::Box | QFrame::Sunken);
 
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(16, 16, 353, 49);
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setFont(arialBold(27));
-    Label1->setTextFormat(Qt::PlainText); // a typed name is shown as typed, never as markup
+    // The name and the buttons keep the object names "Label1", "Button1" and "Button2", by
+    // which the instrument window's tests still find them.
+    placeName_ = new QLabel(this);
+    placeName_->setObjectName(QStringLiteral("Label1"));
+    placeName_->setGeometry(16, 16, 353, 49);
+    placeName_->setAlignment(Qt::AlignCenter);
+    placeName_->setFont(arialBold(27));
+    placeName_->setTextFormat(Qt::PlainText); // a typed name is shown as typed, never as markup
 
-    Button1 = button(this, "Button1", QStringLiteral("Schließen"), QRect(8, 80, 81, 73));
-    Button1->setFont(arialBold(16));
-    Button1->setEnabled(false);
-    connect(Button1, &QPushButton::clicked, this, &PlaceDialog::Button1Click);
+    // Neither button reacts to Enter: a key press meant for another window must never delete
+    // a place.
+    closeButton_ = makeButton(this, QStringLiteral("Schließen"), QRect(8, 80, 81, 73));
+    closeButton_->setObjectName(QStringLiteral("Button1"));
+    closeButton_->setFont(arialBold(16));
+    closeButton_->setEnabled(false);
+    connect(closeButton_, &QPushButton::clicked, this, &PlaceDialog::closeDialog);
 
-    Button2 = button(this, "Button2", QStringLiteral("Löschen!"), QRect(304, 80, 75, 73));
-    connect(Button2, &QPushButton::clicked, this, &PlaceDialog::Button2Click);
+    QPushButton* deleteButton =
+        makeButton(this, QStringLiteral("Löschen!"), QRect(304, 80, 75, 73));
+    deleteButton->setObjectName(QStringLiteral("Button2"));
+    connect(deleteButton, &QPushButton::clicked, this, &PlaceDialog::deletePlace);
 }
 
 void PlaceDialog::setCloseEnabled(bool enabled) {
-    Button1->setEnabled(enabled);
+    closeButton_->setEnabled(enabled);
 }
 
 void PlaceDialog::showPlace(const QString& name) {
@@ -74,14 +57,14 @@ void PlaceDialog::showPlace(const QString& name) {
         raise();
     else
         show();
-    Label1->setText(name);
+    placeName_->setText(name);
 }
 
-void PlaceDialog::Button1Click() {
+void PlaceDialog::closeDialog() {
     done(QDialog::Rejected);
 }
 
-void PlaceDialog::Button2Click() {
+void PlaceDialog::deletePlace() {
     if (const std::optional<qsizetype> index =
             findPlace(places_.lines(), QString::fromStdString(nav_.matchedPlaceKey))) {
         const IoResult removed = places_.removeAt(*index);
@@ -92,23 +75,19 @@ void PlaceDialog::Button2Click() {
 }
 
 void PlaceDialog::reject() {
-    if (Button1->isEnabled())
-        Button1Click();
+    if (closeButton_->isEnabled())
+        closeDialog();
 }
 
 void PlaceDialog::showEvent(QShowEvent* event) {
     if (!event->spontaneous())
-        FormShow();
+        comeToFront();
     QDialog::showEvent(event);
 }
 
-void PlaceDialog::FormShow() {
+void PlaceDialog::comeToFront() {
     if (!placed_) {
-        if (const QScreen* s = screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(s->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        centreOnScreen(*this);
         placed_ = true;
     }
     raise();

@@ -17,9 +17,6 @@ struct NavState;
 // stands on, "Schließen" and "Löschen!". Not modal, above the instrument, never taking the
 // focus from the window the driver uses. It has no close box: while the car stands on a
 // stored place "Schließen" is disabled and the dialog stays; "Löschen!" always works.
-//
-// Controls carry their design names as object names ("Bevel1", "Label1", "Button1",
-// "Button2").
 class PlaceDialog : public QDialog {
     Q_OBJECT
 
@@ -27,20 +24,20 @@ public:
     static constexpr int kClientWidth = 384;
     static constexpr int kClientHeight = 160;
 
-    // FormCreate. `places` is the main window's places list; "Löschen!" deletes the place
-    // named by `nav.matchedPlaceKey`. Both must outlive the dialog.
+    // `places` is the main window's places list; "Löschen!" deletes the place named by
+    // `nav.matchedPlaceKey`. Both must outlive the dialog.
     PlaceDialog(LineList& places, const NavState& nav, QWidget* parent = nullptr);
 
     // The per-fix steps: "Schließen" usable or not; the dialog shown (raised again when it
-    // is already on screen) with the place name in Label1.
+    // is already on screen) with the place name.
     void setCloseEnabled(bool enabled);
     void showPlace(const QString& name);
 
     // "Schließen": closes the dialog.
-    void Button1Click();
+    void closeDialog();
     // "Löschen!": deletes the first line with matchedPlaceKey and closes the dialog. When no
     // line carries that key any more, it only closes.
-    void Button2Click();
+    void deletePlace();
 
     // Escape and the window manager's close request act as "Schließen", so they too leave
     // the dialog up while "Schließen" is disabled.
@@ -55,14 +52,13 @@ protected:
 
 private:
     // On top of the other windows without taking the focus; centred at its first showing.
-    void FormShow();
+    void comeToFront();
 
     LineList& places_;
     const NavState& nav_;
     bool placed_ = false;
-    QLabel* Label1 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
+    QLabel* placeName_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
 };
 
 // The place lookup of every RMC fix, driving the current-position dialog. The main

@@ -1,6 +1,7 @@
 #include "ui/dialogs/speed_warning_dialog.h"
 
 #include "ui/canvas.h"
+#include "ui/dialog_kit.h"
 #include "ui/speed_limit_indicator.h"
 
 #include <QFont>
@@ -8,7 +9,6 @@
 #include <QPainter>
 #include <QPen>
 #include <QPushButton>
-#include <QScreen>
 
 namespace rovan {
 
@@ -19,20 +19,10 @@ constexpr int kSignPoints = 60;
 constexpr int kDiscPenWidth = 1;
 constexpr int kRingPenWidth = 8;
 
-QFont arialBold(int pixels) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixels);
-    font.setBold(true);
-    return font;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,
-                        const QRect& geometry, int fontPixels) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(geometry);
+QPushButton* boldButton(QWidget* parent, const QString& caption, const QRect& geometry,
+                        int fontPixels) {
+    QPushButton* button = makeButton(parent, caption, geometry);
     button->setFont(arialBold(fontPixels));
-    button->setAutoDefault(false);
     return button;
 }
 
@@ -44,14 +34,14 @@ QRectF outlineRect(const EllipseBounds& e, int penWidth) {
 
 } // namespace
 
-TempoSignBox::TempoSignBox(QWidget* parent) : QWidget(parent) {}
+SpeedLimitSignView::SpeedLimitSignView(QWidget* parent) : QWidget(parent) {}
 
-void TempoSignBox::setLimit(int tempoLimit) {
+void SpeedLimitSignView::setLimit(int tempoLimit) {
     limit_ = tempoLimit;
     update();
 }
 
-void TempoSignBox::paintEvent(QPaintEvent* /*event*/) {
+void SpeedLimitSignView::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -73,31 +63,34 @@ void TempoSignBox::paintEvent(QPaintEvent* /*event*/) {
 }
 
 SpeedWarningDialog::SpeedWarningDialog(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("fmTempo"));
     setWindowTitle(QStringLiteral("Tempomat"));
     setFixedSize(kClientWidth, kClientHeight);
 
-    PaintBox2 = new TempoSignBox(this);
-    PaintBox2->setObjectName(QStringLiteral("PaintBox2"));
-    PaintBox2->setGeometry(128, 8, kSignSize, kSignSize);
+    sign_ = new SpeedLimitSignView(this);
+    sign_->setGeometry(128, 8, kSignSize, kSignSize);
 
-    SpeedButton1 = makeButton(this, "SpeedButton1", QStringLiteral("<"), QRect(8, 56, 97, 81), 96);
-    SpeedButton2 =
-        makeButton(this, "SpeedButton2", QStringLiteral(">"), QRect(336, 56, 89, 89), 96);
+    QPushButton* lowerButton = boldButton(this, QStringLiteral("<"), QRect(8, 56, 97, 81), 96);
+    QPushButton* raiseButton = boldButton(this, QStringLiteral(">"), QRect(336, 56, 89, 89), 96);
     // A latching toggle: pressed while the warning is on. Its caption is set from the state.
-    SpeedButton3 = makeButton(this, "SpeedButton3", QString(), QRect(128, 224, 305, 49), 32);
-    SpeedButton3->setCheckable(true);
-    OKBtn = makeButton(this, "OKBtn", QStringLiteral("OK"), QRect(8, 176, 97, 97), 48);
-    OKBtn->setDefault(true);
-    // Flat buttons of the original never take the focus, so Enter always means "OK".
-    for (QPushButton* speedButton : {SpeedButton1, SpeedButton2, SpeedButton3}) {
-        speedButton->setFocusPolicy(Qt::NoFocus);
+    warningToggle_ = boldButton(this, QString(), QRect(128, 224, 305, 49), 32);
+    warningToggle_->setCheckable(true);
+    QPushButton* ok = boldButton(this, QStringLiteral("OK"), QRect(8, 176, 97, 97), 48);
+    ok->setDefault(true);
+    // The limit buttons and the toggle never take the focus, so Enter always means "OK".
+    for (QPushButton* button : {lowerButton, raiseButton, warningToggle_}) {
+        button->setFocusPolicy(Qt::NoFocus);
     }
 
-    connect(SpeedButton1, &QPushButton::clicked, this, &SpeedWarningDialog::SpeedButton1Click);
-    connect(SpeedButton2, &QPushButton::clicked, this, &SpeedWarningDialog::SpeedButton2Click);
-    connect(SpeedButton3, &QPushButton::clicked, this, &SpeedWarningDialog::SpeedButton3Click);
-    connect(OKBtn, &QPushButton::clicked, this, &SpeedWarningDialog::OKBtnClick);
+    // The instrument window's tests still find the buttons by the names of the design.
+    lowerButton->setObjectName(QStringLiteral("SpeedButton1"));
+    raiseButton->setObjectName(QStringLiteral("SpeedButton2"));
+    warningToggle_->setObjectName(QStringLiteral("SpeedButton3"));
+    ok->setObjectName(QStringLiteral("OKBtn"));
+
+    connect(lowerButton, &QPushButton::clicked, this, &SpeedWarningDialog::lowerLimit);
+    connect(raiseButton, &QPushButton::clicked, this, &SpeedWarningDialog::raiseLimit);
+    connect(warningToggle_, &QPushButton::clicked, this, &SpeedWarningDialog::toggleWarning);
+    connect(ok, &QPushButton::clicked, this, &SpeedWarningDialog::closeDialog);
 
     setTempo(tempoLimit_, tempoOn_);
 }
@@ -105,29 +98,21 @@ SpeedWarningDialog::SpeedWarningDialog(QWidget* parent) : QDialog(parent) {
 void SpeedWarningDialog::setTempo(int tempoLimit, bool tempoOn) {
     tempoLimit_ = tempoLimit;
     tempoOn_ = tempoOn;
-    ChangeButton();
-    PaintBox2Paint();
+    showWarningState();
+    showLimit();
 }
 
 void SpeedWarningDialog::showEvent(QShowEvent* event) {
-    FormShow();
+    centreOnScreen(*this);
+    showWarningState();
     QDialog::showEvent(event);
 }
 
-void SpeedWarningDialog::FormShow() {
-    if (const QScreen* s = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(s->availableGeometry().center());
-        move(frame.topLeft());
-    }
-    ChangeButton();
-}
-
-void SpeedWarningDialog::SpeedButton1Click() {
+void SpeedWarningDialog::lowerLimit() {
     changeLimit(lowerTempoLimit(tempoLimit_));
 }
 
-void SpeedWarningDialog::SpeedButton2Click() {
+void SpeedWarningDialog::raiseLimit() {
     changeLimit(raiseTempoLimit(tempoLimit_));
 }
 
@@ -136,27 +121,27 @@ void SpeedWarningDialog::changeLimit(int tempoLimit) {
         return;
     }
     tempoLimit_ = tempoLimit;
-    PaintBox2Paint();
+    showLimit();
     emit tempoChanged(tempoLimit_, tempoOn_);
 }
 
-void SpeedWarningDialog::SpeedButton3Click() {
+void SpeedWarningDialog::toggleWarning() {
     tempoOn_ = !tempoOn_;
-    ChangeButton();
+    showWarningState();
     emit tempoChanged(tempoLimit_, tempoOn_);
 }
 
-void SpeedWarningDialog::ChangeButton() {
-    SpeedButton3->setText(tempoOn_ ? QStringLiteral("Tempomat ist an")
-                                   : QStringLiteral("Tempomat ist aus"));
-    SpeedButton3->setChecked(tempoOn_);
+void SpeedWarningDialog::showWarningState() {
+    warningToggle_->setText(tempoOn_ ? QStringLiteral("Tempomat ist an")
+                                     : QStringLiteral("Tempomat ist aus"));
+    warningToggle_->setChecked(tempoOn_);
 }
 
-void SpeedWarningDialog::PaintBox2Paint() {
-    PaintBox2->setLimit(tempoLimit_);
+void SpeedWarningDialog::showLimit() {
+    sign_->setLimit(tempoLimit_);
 }
 
-void SpeedWarningDialog::OKBtnClick() {
+void SpeedWarningDialog::closeDialog() {
     accept();
 }
 

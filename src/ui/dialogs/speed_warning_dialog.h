@@ -9,9 +9,9 @@ namespace rovan {
 
 // The speed-limit sign of the dialog: a white disc, a red ring, the limit in large black
 // digits. Shows the limit it was last given.
-class TempoSignBox : public QWidget {
+class SpeedLimitSignView : public QWidget {
 public:
-    explicit TempoSignBox(QWidget* parent = nullptr);
+    explicit SpeedLimitSignView(QWidget* parent = nullptr);
 
     void setLimit(int tempoLimit);
     int limit() const { return limit_; }
@@ -31,9 +31,6 @@ private:
 // window hands over before showing it (setTempo), and reports every change at once
 // (tempoChanged), so the instrument shows it at its next redraw. Closing the dialog, by "OK"
 // or otherwise, keeps what was changed.
-//
-// Controls carry their design names as object names ("PaintBox2", "SpeedButton1",
-// "SpeedButton2", "SpeedButton3", "OKBtn").
 class SpeedWarningDialog : public QDialog {
     Q_OBJECT
 
@@ -48,31 +45,33 @@ public:
     int tempoLimit() const { return tempoLimit_; }
     bool tempoOn() const { return tempoOn_; }
 
+    // The sign as shown.
+    const SpeedLimitSignView& sign() const { return *sign_; }
+
 signals:
     // After "<", ">" or the toggle changed a value.
     void tempoChanged(int tempoLimit, bool tempoOn);
 
 protected:
+    // Every showing: centred on the screen, the toggle's caption and state from tempoOn.
     void showEvent(QShowEvent* event) override;
 
 private:
-    // Centred on the screen, toggle caption and state from tempoOn.
-    void FormShow();
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void SpeedButton3Click();
-    void ChangeButton();
-    void PaintBox2Paint();
-    void OKBtnClick();
+    // "<" and ">".
+    void lowerLimit();
+    void raiseLimit();
+    // The latching toggle.
+    void toggleWarning();
+    void showWarningState();
+    void showLimit();
+    // "OK".
+    void closeDialog();
     void changeLimit(int tempoLimit);
 
     int tempoLimit_ = 100;
     bool tempoOn_ = false;
-    TempoSignBox* PaintBox2 = nullptr;
-    QPushButton* SpeedButton1 = nullptr;
-    QPushButton* SpeedButton2 = nullptr;
-    QPushButton* SpeedButton3 = nullptr;
-    QPushButton* OKBtn = nullptr;
+    SpeedLimitSignView* sign_ = nullptr;
+    QPushButton* warningToggle_ = nullptr;
 };
 
 } // namespace rovan

@@ -1,7 +1,7 @@
 #include "ui/dialogs/tachograph_window.h"
 
-#include "ui/canvas.h"
 #include "ui/chart_strips.h"
+#include "ui/dialog_kit.h"
 
 #include <QMouseEvent>
 #include <QPushButton>
@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kAxisStripWidth = 57; // the plot starts at x = 56, over the strip's last column
 constexpr int kLegendHeight = 57;
-constexpr int kTimerMs = 1000;
 
 } // namespace
 
@@ -25,40 +24,37 @@ TachographWindow::TachographWindow(QWidget* parent)
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
     setAutoFillBackground(true);
-    QFont windowFont(QStringLiteral("MS Sans Serif"));
-    windowFont.setPixelSize(pointsToPixels(8));
-    setFont(windowFont);
+    setFont(smallWindowFont());
 
-    pbdata_ = new ChartPlot(this);
-    pbdata_->setGeometry(kAxisStripWidth - 1, 0, kPlotWidth, kPlotHeight);
+    plot_ = new ChartPlot(this);
+    plot_->setGeometry(kAxisStripWidth - 1, 0, kPlotWidth, kPlotHeight);
     // The axis strip overlaps the plot's first column, which no sample reaches; it lies on
     // top so its axis line stays visible.
-    pby_ = new ChartAxisStrip(this);
-    pby_->setGeometry(0, 0, kAxisStripWidth, kPlotHeight);
-    pbx_ = new ChartLegend(this);
-    pbx_->setGeometry(kAxisStripWidth - 1, kPlotHeight, kPlotWidth, kLegendHeight);
-    Button1_ = new QPushButton(QStringLiteral("Schließen"), this);
-    Button1_->setGeometry(0, kPlotHeight, kAxisStripWidth, kLegendHeight);
-    Button1_->setAutoDefault(false);
-    connect(Button1_, &QPushButton::clicked, this, &TachographWindow::Button1Click);
+    axisStrip_ = new ChartAxisStrip(this);
+    axisStrip_->setGeometry(0, 0, kAxisStripWidth, kPlotHeight);
+    legend_ = new ChartLegend(this);
+    legend_->setGeometry(kAxisStripWidth - 1, kPlotHeight, kPlotWidth, kLegendHeight);
+    QPushButton* close = makeButton(this, QStringLiteral("Schließen"),
+                                    QRect(0, kPlotHeight, kAxisStripWidth, kLegendHeight));
+    connect(close, &QPushButton::clicked, this, &TachographWindow::closeWindow);
 
-    for (QWidget* strip : {static_cast<QWidget*>(pbdata_), static_cast<QWidget*>(pbx_),
-                           static_cast<QWidget*>(pby_)}) {
+    for (QWidget* strip : {static_cast<QWidget*>(plot_), static_cast<QWidget*>(legend_),
+                           static_cast<QWidget*>(axisStrip_)}) {
         strip->installEventFilter(this);
     }
 
-    Timer1_.setInterval(kTimerMs);
-    connect(&Timer1_, &QTimer::timeout, this, &TachographWindow::Timer1Timer);
+    redrawTimer_.setInterval(kRedrawMs);
+    connect(&redrawTimer_, &QTimer::timeout, this, &TachographWindow::showHistory);
 }
 
 void TachographWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    Timer1Timer();
-    Timer1_.start();
+    showHistory();
+    redrawTimer_.start();
 }
 
 void TachographWindow::hideEvent(QHideEvent* event) {
-    Timer1_.stop();
+    redrawTimer_.stop();
     QDialog::hideEvent(event);
 }
 
@@ -66,33 +62,24 @@ void TachographWindow::AddLine(double altitudeM, double speedKmh, double courseD
     history_.AddLine(altitudeM, speedKmh, courseDeg);
 }
 
-void TachographWindow::Timer1Timer() {
+void TachographWindow::showHistory() {
     using Trace = ChartHistory::Trace;
-    pbdata_->setTraces({chartTracePoints(history_, Trace::Altitude, kPlotWidth, kPlotHeight),
-                        chartTracePoints(history_, Trace::Speed, kPlotWidth, kPlotHeight),
-                        chartTracePoints(history_, Trace::Course, kPlotWidth, kPlotHeight)});
-    pbx_->setAltitudeTop(ring_ != nullptr ? ring_->highest() : AltitudeRing().highest());
+    plot_->setTraces({chartTracePoints(history_, Trace::Altitude, kPlotWidth, kPlotHeight),
+                      chartTracePoints(history_, Trace::Speed, kPlotWidth, kPlotHeight),
+                      chartTracePoints(history_, Trace::Course, kPlotWidth, kPlotHeight)});
+    legend_->setAltitudeTop(ring_ != nullptr ? ring_->highest() : AltitudeRing().highest());
 }
 
-void TachographWindow::Button1Click() {
+void TachographWindow::closeWindow() {
     close();
 }
 
 bool TachographWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        if (watched == pbdata_) {
-            pbdataMouseDown();
-            return true;
-        }
-        if (watched == pbx_) {
-            pbxMouseDown();
-            return true;
-        }
-        if (watched == pby_) {
-            pbyMouseDown();
-            return true;
-        }
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+        (watched == plot_ || watched == legend_ || watched == axisStrip_)) {
+        startWindowMove();
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

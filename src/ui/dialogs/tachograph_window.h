@@ -6,8 +6,6 @@
 #include <QDialog>
 #include <QTimer>
 
-class QPushButton;
-
 namespace rovan {
 
 class ChartAxisStrip;
@@ -16,14 +14,16 @@ class ChartPlot;
 
 // The tachograph window "Fahrtenschreiber": altitude, speed and course of the last 450
 // samples as traces that scroll from right to left, one pixel per sample. The history grows
-// whether or not the window is shown; a one-second timer redraws plot and legends from it.
-// "Schließen" only hides the window.
+// whether or not the window is shown; once a second, while it is shown, plot and legends are
+// redrawn from it. "Schließen" only hides the window.
 class TachographWindow : public QDialog {
     Q_OBJECT
 
 public:
     static constexpr int kPlotWidth = 450;
     static constexpr int kPlotHeight = 200;
+    // While shown, plot and legends are redrawn this often.
+    static constexpr int kRedrawMs = 1000;
 
     explicit TachographWindow(QWidget* parent = nullptr);
 
@@ -35,14 +35,14 @@ public:
     // the legend quotes the ring's starting value.
     void setAltitudeRing(const AltitudeRing* ring) { ring_ = ring; }
 
-    // Timer tick: hands the current traces and legend value to the strips. The timer runs
-    // while the chart is shown (a hidden chart has nothing to draw); showing it ticks at once.
-    void Timer1Timer();
-    void Button1Click();
+    // Hands the current traces and legend value to the strips: once a second while the chart
+    // is shown (a hidden chart has nothing to draw), and at once when it is shown.
+    void showHistory();
+    // "Schließen": hides the window.
+    void closeWindow();
 
-    ChartPlot* plot() const { return pbdata_; }
-    ChartLegend* legend() const { return pbx_; }
-    QTimer& timer() { return Timer1_; }
+    const ChartPlot& plot() const { return *plot_; }
+    const ChartLegend& legend() const { return *legend_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -51,18 +51,14 @@ protected:
 
 private:
     // A left press on any strip moves the window, as a press on a title bar would.
-    void pbdataMouseDown() { startWindowMove(); }
-    void pbxMouseDown() { startWindowMove(); }
-    void pbyMouseDown() { startWindowMove(); }
     void startWindowMove();
 
     ChartHistory history_;
     const AltitudeRing* ring_ = nullptr;
-    ChartPlot* pbdata_ = nullptr;
-    ChartLegend* pbx_ = nullptr;
-    ChartAxisStrip* pby_ = nullptr;
-    QPushButton* Button1_ = nullptr;
-    QTimer Timer1_;
+    ChartPlot* plot_ = nullptr;
+    ChartLegend* legend_ = nullptr;
+    ChartAxisStrip* axisStrip_ = nullptr;
+    QTimer redrawTimer_;
 };
 
 } // namespace rovan

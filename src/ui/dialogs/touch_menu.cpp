@@ -1,15 +1,14 @@
 #include "ui/dialogs/touch_menu.h"
 
-#include "ui/dialogs/keyboard_dialog.h"
-#include "ui/number_format.h"
+#include "files/line_list.h"
 #include "nmea/nav_state.h"
 #include "nmea/position_key.h"
-#include "files/line_list.h"
 #include "places/place_lookup.h"
+#include "ui/dialog_kit.h"
+#include "ui/dialogs/keyboard_dialog.h"
+#include "ui/number_format.h"
 
-#include <QFont>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 
 namespace rovan {
@@ -22,21 +21,21 @@ constexpr int kButtonSize = 97;
 constexpr int kButtonFontPixels = 16;
 
 struct MenuButton {
-    const char* name;
     int x;
     int y;
     const char* caption;
     void (TouchMenu::*click)();
+    const char* objectName; // by which the instrument window's tests still find the button
 };
 
 // In screen order, so that the tab order follows the rows.
 const MenuButton kButtons[] = {
-    {"SpeedButton2", 8, 8, "Zurück", &TouchMenu::SpeedButton2Click},
-    {"SpeedButton3", 112, 8, "Kilometer-\nzähler", &TouchMenu::SpeedButton3Click},
-    {"SpeedButton1", 232, 8, "Position\nSpeichern!", &TouchMenu::SpeedButton1Click},
-    {"SpeedButton4", 8, 112, "Fahrten-\nschreiber", &TouchMenu::SpeedButton4Click},
-    {"SpeedButton6", 112, 112, "Tempomat", &TouchMenu::SpeedButton6Click},
-    {"SpeedButton5", 232, 112, "Multimedia", &TouchMenu::SpeedButton5Click},
+    {8, 8, "Zurück", &TouchMenu::goBack, "SpeedButton2"},
+    {112, 8, "Kilometer-\nzähler", &TouchMenu::chooseOdometer, "SpeedButton3"},
+    {232, 8, "Position\nSpeichern!", &TouchMenu::savePosition, "SpeedButton1"},
+    {8, 112, "Fahrten-\nschreiber", &TouchMenu::chooseChart, "SpeedButton4"},
+    {112, 112, "Tempomat", &TouchMenu::chooseSpeedWarning, "SpeedButton6"},
+    {232, 112, "Multimedia", &TouchMenu::chooseMultimedia, "SpeedButton5"},
 };
 
 } // namespace
@@ -54,21 +53,13 @@ TouchMenu::TouchMenu(LineList& places, std::function<void()> switchPortOn, QWidg
     setWindowTitle(QStringLiteral("Menü"));
     setFixedSize(kClientWidth, kClientHeight);
     setModal(true);
-    FormCreate();
-}
 
-void TouchMenu::FormCreate() {
-    menuChoice_ = kNothing;
-
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(kButtonFontPixels);
-    font.setBold(true);
+    const QFont font = arialBold(kButtonFontPixels);
     for (const MenuButton& b : kButtons) {
-        auto* button = new QPushButton(QString::fromUtf8(b.caption), this);
-        button->setObjectName(QLatin1String(b.name));
-        button->setGeometry(b.x, b.y, kButtonSize, kButtonSize);
+        QPushButton* button = makeButton(this, QString::fromUtf8(b.caption),
+                                         QRect(b.x, b.y, kButtonSize, kButtonSize));
+        button->setObjectName(QLatin1String(b.objectName));
         button->setFont(font);
-        button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, b.click);
     }
 
@@ -88,21 +79,14 @@ int TouchMenu::open(const QString& key, const QString& courseText) {
 }
 
 void TouchMenu::showEvent(QShowEvent* event) {
-    if (!event->spontaneous())
-        FormShow();
+    if (!event->spontaneous()) {
+        menuChoice_ = kNothing;
+        centreOnScreen(*this);
+    }
     QDialog::showEvent(event);
 }
 
-void TouchMenu::FormShow() {
-    menuChoice_ = kNothing;
-    if (const QScreen* s = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(s->availableGeometry().center());
-        move(frame.topLeft());
-    }
-}
-
-void TouchMenu::SpeedButton1Click() {
+void TouchMenu::savePosition() {
     menuChoice_ = kSaved;
     if (keyboard_ == nullptr)
         return;
@@ -114,23 +98,23 @@ void TouchMenu::SpeedButton1Click() {
         emit placesWriteFailed(appended.message);
 }
 
-void TouchMenu::SpeedButton2Click() {
+void TouchMenu::goBack() {
     choose(kNothing);
 }
 
-void TouchMenu::SpeedButton3Click() {
+void TouchMenu::chooseOdometer() {
     choose(kOdometer);
 }
 
-void TouchMenu::SpeedButton4Click() {
+void TouchMenu::chooseChart() {
     choose(kChart);
 }
 
-void TouchMenu::SpeedButton5Click() {
+void TouchMenu::chooseMultimedia() {
     choose(kMultimedia);
 }
 
-void TouchMenu::SpeedButton6Click() {
+void TouchMenu::chooseSpeedWarning() {
     choose(kTempo);
 }
 

@@ -25,8 +25,6 @@ MenuInputs menuInputs(const NavState& nav, std::string_view decimalSeparator);
 // goes back; menuChoice says which one closed the menu and the main window acts on it.
 // "Position\nSpeichern!" stores the current spot as a named place, typed on the on-screen
 // keyboard, and leaves the menu open.
-//
-// Controls carry their design names as object names ("SpeedButton1" ... "SpeedButton6").
 class TouchMenu : public QDialog {
     Q_OBJECT
 
@@ -42,9 +40,9 @@ public:
     static constexpr int kMultimedia = 5; // "Multimedia": the multimedia dialog
     static constexpr int kTempo = 6;      // "Tempomat": the speed-warning dialog
 
-    // FormCreate: menuChoice 3, fonts and captions, then `switchPortOn` is called: this is
-    // where the program starts receiving GPS data. Saved places are appended to `places`,
-    // which must outlive the menu.
+    // menuChoice 3, fonts and captions, then `switchPortOn` is called: this is where the
+    // program starts receiving GPS data. Saved places are appended to `places`, which must
+    // outlive the menu.
     TouchMenu(LineList& places, std::function<void()> switchPortOn, QWidget* parent = nullptr);
 
     // The keyboard for naming a saved place; it is created after the menu. Until it is
@@ -64,32 +62,30 @@ public:
     // "Position\nSpeichern!": menuChoice 4, the keyboard shown modally; on "OK" with a
     // non-empty text the entry key "=" text "###" course is appended to the places list.
     // The menu stays open.
-    void SpeedButton1Click();
-    void SpeedButton2Click(); // "Zurück"
-    void SpeedButton3Click(); // "Kilometer-\nzähler"
-    void SpeedButton4Click(); // "Fahrten-\nschreiber"
-    void SpeedButton5Click(); // "Multimedia"
-    void SpeedButton6Click(); // "Tempomat"
+    void savePosition();
+    void goBack();             // "Zurück"
+    void chooseOdometer();     // "Kilometer-\nzähler"
+    void chooseChart();        // "Fahrten-\nschreiber"
+    void chooseMultimedia();   // "Multimedia"
+    void chooseSpeedWarning(); // "Tempomat"
 
 signals:
     // A place was added in memory but "orte.rvn" could not be written.
     void placesWriteFailed(const QString& message);
 
 protected:
+    // Every opening: menuChoice 3, centred on the screen.
     void showEvent(QShowEvent* event) override;
 
 private:
-    void FormCreate();
-    // menuChoice 3; centred on the screen.
-    void FormShow();
     void choose(int choice);
 
     LineList& places_;
     std::function<void()> switchPortOn_;
     KeyboardDialog* keyboard_ = nullptr;
     int menuChoice_ = kNothing;
-    QString key_;        // Label1 of the design: not shown
-    QString courseText_; // Label2 of the design: not shown
+    QString key_;        // kept for saving, not shown
+    QString courseText_; // kept for saving, not shown
 };
 
 } // namespace rovan
