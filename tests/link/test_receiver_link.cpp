@@ -33,8 +33,6 @@ private:
     char* argv_[2] = {name_, nullptr};
     std::unique_ptr<QCoreApplication> app_;
 };
-[[maybe_unused]] auto* const coreApp = ::testing::AddGlobalTestEnvironment(new CoreApplication);
-
 // Runs the event loop until `done()` holds or `limitMs` passed (a limit against hanging).
 bool runUntil(const std::function<bool()>& done, int limitMs,
               const std::function<void()>& each = {}) {

@@ -18,8 +18,6 @@
 namespace rovan::test {
 namespace {
 
-[[maybe_unused]] auto* const qtApp = ::testing::AddGlobalTestEnvironment(new CoreApplication);
-
 QByteArray readRecording(const char* name) {
     QFile file(QStringLiteral(ROVAN_TEST_DATA "/nmea/") + QString::fromLatin1(name));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;

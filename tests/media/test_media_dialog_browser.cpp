@@ -14,8 +14,6 @@ namespace {
 
 // Sorting by name asks Qt's collator, whose per-thread state is released with the
 // application object.
-const auto* const kApp = ::testing::AddGlobalTestEnvironment(new rovan::test::CoreAppEnvironment);
-
 class Browser : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -23,8 +23,6 @@ using rovan::test::writeWav;
 
 namespace {
 
-const auto* const kApp = ::testing::AddGlobalTestEnvironment(new rovan::test::CoreAppEnvironment);
-
 class MediaPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -25,8 +25,6 @@ using rovan::test::writeWav;
 
 namespace {
 
-const auto* const kApp = ::testing::AddGlobalTestEnvironment(new rovan::test::CoreAppEnvironment);
-
 QByteArray readFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");

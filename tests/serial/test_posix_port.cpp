@@ -25,8 +25,6 @@
 namespace rovan::test {
 namespace {
 
-[[maybe_unused]] auto* const qtApp = ::testing::AddGlobalTestEnvironment(new CoreApplication);
-
 std::string readRecording(const char* name) {
     QFile file(QStringLiteral(ROVAN_TEST_DATA "/nmea/") + QString::fromLatin1(name));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;

@@ -13,8 +13,6 @@ namespace {
 
 using Op = FakeSerialBackend::Op;
 
-[[maybe_unused]] auto* const qtApp = ::testing::AddGlobalTestEnvironment(new CoreApplication);
-
 class WorkerTest : public FakePortTest {
 protected:
     void SetUp() override {

@@ -10,8 +10,6 @@ namespace {
 
 using Op = FakeSerialBackend::Op;
 
-[[maybe_unused]] auto* const qtApp = ::testing::AddGlobalTestEnvironment(new CoreApplication);
-
 TEST_F(FakePortTest, StartsClosedWithTheDefaults) {
     EXPECT_FALSE(port->Active());
     EXPECT_EQ(port->ComHandle(), comm::INVALID_HANDLE);

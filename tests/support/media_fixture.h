@@ -15,23 +15,6 @@
 
 namespace rovan::test {
 
-// One application object for the test program: mpv's events reach the player through the
-// event loop. Register with ::testing::AddGlobalTestEnvironment at namespace scope.
-class CoreAppEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (QCoreApplication::instance() == nullptr)
-            app_ = std::make_unique<QCoreApplication>(argc_, argv_);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[24] = "rovan_media_test";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QCoreApplication> app_;
-};
-
 inline MediaPlayerOptions silentOutput() {
     MediaPlayerOptions options;
     options.audioOutput = QStringLiteral("null");

@@ -1,5 +1,4 @@
 #include "dialog_controls.h"
-#include "qt_application.h"
 #include "qt_printers.h"
 #include "ui/about_font.h"
 #include "ui/dialogs/about_box.h"
@@ -27,9 +26,6 @@ using rovan::AboutBox;
 using rovan::AboutFont;
 
 namespace {
-
-[[maybe_unused]] auto* const qtApp =
-    ::testing::AddGlobalTestEnvironment(new rovan::test::QtApplication);
 
 QByteArray bundledFont() {
     QFile resource(QString::fromLatin1(AboutFont::kResource));

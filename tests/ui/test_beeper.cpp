@@ -1,7 +1,6 @@
 // The program's beeper: the sound is started off the caller's thread, beeps asked for while
 // one is being started are merged, a failed play falls back on the caller's thread, and
 // libcanberra without a usable driver reports the failure.
-#include "qt_application.h"
 #include "ui/beeper.h"
 
 #include <QCoreApplication>
@@ -16,9 +15,6 @@
 
 namespace rovan {
 namespace {
-
-[[maybe_unused]] auto* const qtApp =
-    ::testing::AddGlobalTestEnvironment(new rovan::test::QtApplication);
 
 // A sound that takes as long as the test wants: each play waits until released.
 class HeldSound {

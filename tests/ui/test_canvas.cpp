@@ -1,7 +1,6 @@
 // The canvas's drawing rules: what persists between calls, where shapes and text land.
 #include "canvas_recorder.h"
 #include "ui/canvas.h"
-#include "qt_app_environment.h"
 
 #include <array>
 #include <functional>
@@ -10,8 +9,6 @@
 
 namespace rovan {
 namespace {
-
-const auto* const kQtApp = ::testing::AddGlobalTestEnvironment(new test::QtAppEnvironment);
 
 const QColor kWhite(255, 255, 255);
 

@@ -1,6 +1,5 @@
 // The dialog kit: where a window goes when it is centred, the shared fonts, and how Enter
 // treats its buttons.
-#include "qt_app_environment.h"
 #include "qt_printers.h"
 #include "ui/dialog_kit.h"
 
@@ -12,8 +11,6 @@
 
 namespace rovan {
 namespace {
-
-const auto* const kQtApp = ::testing::AddGlobalTestEnvironment(new test::QtAppEnvironment);
 
 TEST(DialogKit, CentredInAnArea) {
     struct Row {

@@ -4,7 +4,6 @@
 
 #include "settings/settings_store.h"
 #include "child_process.h"
-#include "qt_application.h"
 #include "qt_printers.h"
 
 #include <QDeadlineTimer>
@@ -24,9 +23,6 @@
 
 namespace rovan {
 namespace {
-
-[[maybe_unused]] auto* const qtApp =
-    ::testing::AddGlobalTestEnvironment(new rovan::test::QtApplication);
 
 constexpr int kLimitMs = 30000; // only keeps a broken run from hanging
 

@@ -24,22 +24,6 @@ static void PrintTo(const QString& s, std::ostream* os) {
 
 namespace {
 
-// One QApplication for the whole test program (offscreen platform).
-class QtEnvironment : public testing::Environment {
-public:
-    void SetUp() override { app_ = new QApplication(argc_, argv_); }
-    void TearDown() override { delete app_; }
-
-private:
-    int argc_ = 1;
-    char name_[16] = "test_keyboard";
-    char* argv_[2] = {name_, nullptr};
-    QApplication* app_ = nullptr;
-};
-
-[[maybe_unused]] testing::Environment* const qtEnvironment =
-    testing::AddGlobalTestEnvironment(new QtEnvironment);
-
 // The captions of the keypad as the driver reads them, row by row, and the backspace key.
 const QStringList kKeyCaptions{u"1"_s,      u"2\nabc"_s,  u"3\ndef"_s, u"4\nghi"_s,  u"5\njkl"_s,
                                u"6\nmno"_s, u"7\npqrs"_s, u"8\ntuv"_s, u"9\nwxyz"_s, u"_\n!?("_s,

@@ -5,7 +5,6 @@
 #include "media/playlist_controller.h"
 #include "media_fixture.h"
 #include "nmea/nav_state.h"
-#include "qt_application.h"
 #include "qt_printers.h"
 #include "ui/dialogs/media_dialog.h"
 
@@ -37,9 +36,6 @@ using rovan::test::writeBytes;
 using rovan::test::writeWav;
 
 namespace {
-
-[[maybe_unused]] auto* const qtApp =
-    ::testing::AddGlobalTestEnvironment(new rovan::test::QtApplication);
 
 QByteArray readFile(const QString& path) {
     QFile file(path);

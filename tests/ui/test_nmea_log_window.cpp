@@ -3,7 +3,6 @@
 #include "nmea/nmea_intake.h"
 #include "nmea/sentence_check.h"
 #include "nmea_test_support.h"
-#include "qt_application.h"
 #include "qt_printers.h"
 #include "ui/dialogs/nmea_log_window.h"
 
@@ -21,9 +20,6 @@
 using rovan::NmeaLogWindow;
 
 namespace {
-
-[[maybe_unused]] auto* const qtApp =
-    ::testing::AddGlobalTestEnvironment(new rovan::test::QtApplication);
 
 const QString kRejection = QString::fromLatin1(rovan::kChecksumErrorMessage);
 

@@ -1,5 +1,4 @@
 #include "dialog_controls.h"
-#include "qt_application.h"
 #include "qt_printers.h"
 #include "trip/odometer_counters.h"
 #include "ui/dialogs/odometer_dialog.h"
@@ -16,9 +15,6 @@ using rovan::OdometerCounters;
 using rovan::OdometerDialog;
 
 namespace {
-
-[[maybe_unused]] auto* const qtApp =
-    ::testing::AddGlobalTestEnvironment(new rovan::test::QtApplication);
 
 // The figure as the dialog must show it: one decimal, the locale's separator.
 QString figure(const char* digits) {

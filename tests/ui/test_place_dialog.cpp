@@ -4,7 +4,6 @@
 #include "dialog_controls.h"
 #include "files/line_list.h"
 #include "nmea/nav_state.h"
-#include "qt_application.h"
 #include "qt_printers.h"
 #include "ui/dialogs/place_dialog.h"
 
@@ -21,9 +20,6 @@
 
 namespace rovan {
 namespace {
-
-[[maybe_unused]] auto* const qtApp =
-    ::testing::AddGlobalTestEnvironment(new rovan::test::QtApplication);
 
 const QString kGarage = QStringLiteral("475025-110917");
 const QString kElsewhere = QStringLiteral("480000-110000");

@@ -1,7 +1,6 @@
 // The speed-warning dialog driven by simulated clicks: its controls, the limit buttons, the
 // latching toggle, "OK", what it reports to the window, and its sign.
 #include "dialog_controls.h"
-#include "qt_app_environment.h"
 #include "ui/dialogs/speed_warning_dialog.h"
 
 #include <QPushButton>
@@ -13,8 +12,6 @@
 
 namespace rovan {
 namespace {
-
-const auto* const kQtApp = ::testing::AddGlobalTestEnvironment(new test::QtAppEnvironment);
 
 const QString kOff = QStringLiteral("Tempomat ist aus");
 const QString kOn = QStringLiteral("Tempomat ist an");

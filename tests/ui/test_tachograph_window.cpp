@@ -1,6 +1,5 @@
 // The tachograph window on the offscreen platform: redrawing, plot, legends, closing.
 #include "dialog_controls.h"
-#include "qt_app_environment.h"
 #include "ui/chart_strips.h"
 #include "ui/dialogs/tachograph_window.h"
 
@@ -10,8 +9,6 @@
 
 namespace rovan {
 namespace {
-
-const auto* const kQtApp = ::testing::AddGlobalTestEnvironment(new test::QtAppEnvironment);
 
 QPushButton* closeButton(TachographWindow& chart) {
     return test::controlShowing(chart, QString::fromUtf8("Schließen"));

@@ -4,7 +4,6 @@
 #include "dialog_controls.h"
 #include "files/line_list.h"
 #include "nmea/nav_state.h"
-#include "qt_application.h"
 #include "qt_printers.h"
 #include "ui/dialogs/keyboard_dialog.h"
 #include "ui/dialogs/touch_menu.h"
@@ -22,9 +21,6 @@
 
 namespace rovan {
 namespace {
-
-[[maybe_unused]] auto* const qtApp =
-    ::testing::AddGlobalTestEnvironment(new rovan::test::QtApplication);
 
 const QString kKey = QStringLiteral("475025-110917");
 
