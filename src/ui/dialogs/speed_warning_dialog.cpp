@@ -1,6 +1,7 @@
 #include "ui/dialogs/speed_warning_dialog.h"
 
 #include "ui/canvas.h"
+#include "trip/speed_warning.h"
 #include "ui/speed_limit_indicator.h"
 
 #include <QFont>
