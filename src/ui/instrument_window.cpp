@@ -40,9 +40,8 @@ SettingsStore makeStore(const QString& configFile) {
 InstrumentWindow::InstrumentWindow(InstrumentWindowSetup setup, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool),
       setup_(std::move(setup)), store_(makeStore(setup_.configFile)),
-      dataDir_(resolveDataDirectory(setup_.dataDir, fallbackDataDirectory())),
-      intake_(nav_, *this), decimalSeparator_(systemDecimalSeparator()),
-      lists_(dataDir_.path, setup_.media, *this),
+      dataDir_(resolveDataDirectory(setup_.dataDir, fallbackDataDirectory())), intake_(nav_, *this),
+      decimalSeparator_(systemDecimalSeparator()), lists_(dataDir_.path, setup_.media, *this),
       warningBeep_(setup_.beeper ? std::move(setup_.beeper) : std::make_unique<SystemBeeper>(),
                    setup_.warningBeepIntervalMs),
       settingsWriter_(store_, setup_.settingsSaveIntervalMs, [this] { return settingsToStore(); }) {

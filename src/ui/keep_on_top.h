@@ -22,7 +22,7 @@ public:
 
     // One of the program's top-level windows.
     struct Window {
-        bool instrument = false;  // the instrument itself
+        bool instrument = false; // the instrument itself
         bool visible = false;
         bool staysOnTop = false;  // stays on top by itself (place dialog, about box, error box)
         bool activeModal = false; // the modal window in front (the touch menu, a log window)

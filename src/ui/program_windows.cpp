@@ -1,15 +1,15 @@
 #include "ui/program_windows.h"
 
+#include "serial/serial_port.h"
 #include "ui/dialogs/about_box.h"
 #include "ui/dialogs/keyboard_dialog.h"
+#include "ui/dialogs/media_dialog.h"
+#include "ui/dialogs/nmea_log_window.h"
 #include "ui/dialogs/odometer_dialog.h"
-#include "ui/dialogs/touch_menu.h"
+#include "ui/dialogs/place_dialog.h"
 #include "ui/dialogs/speed_warning_dialog.h"
 #include "ui/dialogs/tachograph_window.h"
-#include "ui/dialogs/nmea_log_window.h"
-#include "ui/dialogs/media_dialog.h"
-#include "ui/dialogs/place_dialog.h"
-#include "serial/serial_port.h"
+#include "ui/dialogs/touch_menu.h"
 #include "ui/instrument_menu.h"
 
 #include <QAction>

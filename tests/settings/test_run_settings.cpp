@@ -32,8 +32,8 @@ TEST(RunSettingsPort, StoredCommandLineAndMenu) {
     const std::vector<PortCase> cases = {
         {"the stored port", "Com3", "", nullptr, "Com3", "Com3"},
         {"the stored port in the program's spelling", "COM5", "", nullptr, "Com5", "Com5"},
-        {"a receiver on the command line leaves the stored port", "Com3", "/dev/ttyUSB7",
-         nullptr, "/dev/ttyUSB7", "Com3"},
+        {"a receiver on the command line leaves the stored port", "Com3", "/dev/ttyUSB7", nullptr,
+         "/dev/ttyUSB7", "Com3"},
         {"... written back as it was read", "COM3", "/dev/ttyUSB7", nullptr, "/dev/ttyUSB7",
          "COM3"},
         {"gpsd on the command line", "Com3", "gpsd:host:2947", nullptr, "gpsd:host:2947", "Com3"},
@@ -108,8 +108,8 @@ TEST(RunSettingsRecording, StoredCommandLineAndMenu) {
     const std::vector<RecordingCase> cases = {
         {"not stored, not asked", false, false, std::nullopt, false, false},
         {"stored", true, false, std::nullopt, true, true},
-        {"--record records this run and leaves the stored value", false, true, std::nullopt,
-         true, false},
+        {"--record records this run and leaves the stored value", false, true, std::nullopt, true,
+         false},
         {"--record over a stored recording", true, true, std::nullopt, true, true},
         {"switched on in the menu: stored", false, false, true, true, true},
         {"switched off in the menu: stored", true, false, false, false, false},

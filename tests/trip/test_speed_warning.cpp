@@ -42,23 +42,19 @@ TEST(OverSpeedLimit, ComparesTheRoundedSpeed) {
         bool over;
     };
     const std::vector<Case> cases = {
-        {100.4, 100, false},
-        {100.5, 100, false}, // rounds to 100
-        {100.6, 100, true},  // rounds to 101
-        {101.5, 100, true},  // rounds to 102
-        {50.0, 100, false},
-        {50.5, 50, false},
+        {100.4, 100, false}, {100.5, 100, false}, // rounds to 100
+        {100.6, 100, true},                       // rounds to 101
+        {101.5, 100, true},                       // rounds to 102
+        {50.0, 100, false},  {50.5, 50, false},
         {60.5, 60, false}, // rounds to 60 (even)
-        {0.0, 0, false},
-        {0.5, 0, false},
-        {0.6, 0, true},
-        {0.0, -10, true}, // below 0 every speed is over
-        {-20.0, -10, false},
-        {std::numeric_limits<double>::quiet_NaN(), 100, false},
+        {0.0, 0, false},     {0.5, 0, false},
+        {0.6, 0, true},      {0.0, -10, true}, // below 0 every speed is over
+        {-20.0, -10, false}, {std::numeric_limits<double>::quiet_NaN(), 100, false},
         {1e12, 100, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(overSpeedLimit(c.speed, c.limit), c.over) << c.speed << " km/h, limit " << c.limit;
+        EXPECT_EQ(overSpeedLimit(c.speed, c.limit), c.over)
+            << c.speed << " km/h, limit " << c.limit;
 }
 
 using Beep = SpeedWarning::Beep;
@@ -89,7 +85,8 @@ TEST(SpeedWarningBeep, BeepsAtOnceOverTheLimitKeepsItsRhythmAndStopsAtTheNextRed
     SpeedWarning warning;
     EXPECT_FALSE(warning.beeping());
     for (std::size_t i = 0; i < steps.size(); ++i) {
-        EXPECT_EQ(warning.redrawn(steps[i].speed, 100, steps[i].on), steps[i].beep) << "redraw " << i;
+        EXPECT_EQ(warning.redrawn(steps[i].speed, 100, steps[i].on), steps[i].beep)
+            << "redraw " << i;
         EXPECT_EQ(warning.beeping(), steps[i].beeping) << "redraw " << i;
     }
 }

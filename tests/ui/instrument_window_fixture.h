@@ -5,12 +5,12 @@
 // counting beeper, helpers to feed sentences and wait for the event loop, and to find
 // menu items, buttons and texts as the driver sees them.
 
+#include "fake_serial_backend.h"
+#include "settings/settings_store.h"
 #include "ui/beeper.h"
 #include "ui/instrument_menu.h"
 #include "ui/instrument_window.h"
 #include "ui/program_windows.h"
-#include "settings/settings_store.h"
-#include "fake_serial_backend.h"
 
 #include <QAction>
 #include <QApplication>

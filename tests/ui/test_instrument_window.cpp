@@ -125,7 +125,8 @@ struct StoredCase {
     const char* checked; // caption of the port item checked, "" for none
 };
 
-class StoredSettings : public InstrumentWindowTest, public ::testing::WithParamInterface<StoredCase> {};
+class StoredSettings : public InstrumentWindowTest,
+                       public ::testing::WithParamInterface<StoredCase> {};
 
 TEST_P(StoredSettings, ReachTheWindowAndAreWrittenBack) {
     const StoredCase& c = GetParam();
@@ -149,7 +150,8 @@ TEST_P(StoredSettings, ReachTheWindowAndAreWrittenBack) {
     start();
     EXPECT_EQ(instrument().pos(), c.position) << c.what;
     EXPECT_EQ(instrument().transparencyPercent(), c.transparency) << c.what;
-    EXPECT_NEAR(instrument().windowOpacity(), TransparencyAlpha(c.transparency) / 255.0, 0.01) << c.what;
+    EXPECT_NEAR(instrument().windowOpacity(), TransparencyAlpha(c.transparency) / 255.0, 0.01)
+        << c.what;
     EXPECT_EQ(instrument().tempoLimit(), c.tempoLimit) << c.what;
     EXPECT_TRUE(instrument().tempoOn()) << c.what;
     EXPECT_EQ(instrument().portName(), QLatin1String(c.port)) << c.what;
@@ -168,40 +170,40 @@ TEST_P(StoredSettings, ReachTheWindowAndAreWrittenBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StoredSettings,
-    ::testing::Values(
-        StoredCase{"complete file", "Trans", 30, {300, 200}, 30, 120, "Com2", "Com2"},
-        StoredCase{"Trans 90 is used and written back as 70",
-                   "Trans",
-                   90,
-                   {300, 200},
-                   70,
-                   120,
-                   "Com2",
-                   "Com2"},
-        StoredCase{"a missing Lastposi gives the first block its defaults, not the second",
-                   "Lastposi",
-                   QVariant(),
-                   {50, 10},
-                   15,
-                   120,
-                   "Com5",
-                   "Com5"},
-        StoredCase{"a KmGes of the wrong size fails only itself, not the first block",
-                   "KmGes",
-                   QByteArray("1234"),
-                   {300, 200},
-                   30,
-                   120,
-                   "Com2",
-                   "Com2"},
-        StoredCase{"a built-in port name in any case: COM5 is Com5",
-                   "Com",
-                   QStringLiteral("COM5"),
-                   {300, 200},
-                   30,
-                   120,
-                   "Com5",
-                   "Com5"}),
+    ::testing::Values(StoredCase{"complete file", "Trans", 30, {300, 200}, 30, 120, "Com2", "Com2"},
+                      StoredCase{"Trans 90 is used and written back as 70",
+                                 "Trans",
+                                 90,
+                                 {300, 200},
+                                 70,
+                                 120,
+                                 "Com2",
+                                 "Com2"},
+                      StoredCase{
+                          "a missing Lastposi gives the first block its defaults, not the second",
+                          "Lastposi",
+                          QVariant(),
+                          {50, 10},
+                          15,
+                          120,
+                          "Com5",
+                          "Com5"},
+                      StoredCase{"a KmGes of the wrong size fails only itself, not the first block",
+                                 "KmGes",
+                                 QByteArray("1234"),
+                                 {300, 200},
+                                 30,
+                                 120,
+                                 "Com2",
+                                 "Com2"},
+                      StoredCase{"a built-in port name in any case: COM5 is Com5",
+                                 "Com",
+                                 QStringLiteral("COM5"),
+                                 {300, 200},
+                                 30,
+                                 120,
+                                 "Com5",
+                                 "Com5"}),
     [](const ::testing::TestParamInfo<StoredCase>& info) {
         return "Case" + std::to_string(info.index);
     });
@@ -265,8 +267,8 @@ TEST_F(InstrumentWindowTest, TheRightButtonOpensThePopupMenuAtOneSpotAndItsCheck
         QPoint at;
         QAction* item;
     };
-    for (const Click& click :
-         {Click{{20, 90}, &instrument().popupMenu().rotatingCompassItem()}, Click{{170, 170}, &instrument().popupMenu().altitudeRingItem()}}) {
+    for (const Click& click : {Click{{20, 90}, &instrument().popupMenu().rotatingCompassItem()},
+                               Click{{170, 170}, &instrument().popupMenu().altitudeRingItem()}}) {
         QPoint openedAt;
         QTimer::singleShot(0, [&] {
             ASSERT_TRUE(waitUntil([&] { return menu.isVisible(); }));
@@ -300,7 +302,8 @@ TEST_F(InstrumentWindowTest, ReturningToTheTopShowsTheAboutBoxAndHoldsBackBeende
     start();
     instrument().returnToTopWithAboutBox();
     EXPECT_TRUE(windows->aboutBox().isVisible());
-    EXPECT_FALSE(instrument().popupMenu().quitItem().isEnabled()) << "no quitting while the box is on screen";
+    EXPECT_FALSE(instrument().popupMenu().quitItem().isEnabled())
+        << "no quitting while the box is on screen";
     ASSERT_TRUE(waitUntil([&] { return !windows->aboutBox().isVisible(); }));
     EXPECT_TRUE(instrument().popupMenu().quitItem().isEnabled());
 }
@@ -425,7 +428,8 @@ TEST_F(InstrumentWindowTest, ThePlaylistResumesItsFirstTrackWhereTheLastCloseLef
     start();
     EXPECT_TRUE(instrument().lists().playlist().isSampling()) << "Timer2 runs";
     EXPECT_EQ(instrument().lists().mediaPlayer().fileName(), track);
-    ASSERT_TRUE(waitUntil([&] { return instrument().lists().mediaPlayer().mode() == MediaMode::Playing; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return instrument().lists().mediaPlayer().mode() == MediaMode::Playing; }));
     EXPECT_GE(instrument().lists().mediaPlayer().position(), 5000) << "resumed, not from the start";
     EXPECT_EQ(instrument().lists().playlistLines().lines(), QStringList{track});
 

@@ -53,8 +53,8 @@ TEST_F(InstrumentWindowLink, BeforeTheFirstFixTheLabelSaysWhatTheReceiverDoes) {
 
     // Sentences without a fix: the label stays and says so.
     receive(voidGga(0) + voidRmc(0) + voidGga(1) + voidRmc(1));
-    ASSERT_TRUE(
-        waitUntil([&] { return instrument().waitingLabel().text() == QStringLiteral("Kein GPS-Empfang"); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return instrument().waitingLabel().text() == QStringLiteral("Kein GPS-Empfang"); }));
     EXPECT_FALSE(instrument().waitingLabel().isHidden());
 
     // The first fix: the face, in its colours.
@@ -95,7 +95,8 @@ TEST_F(InstrumentWindowLink, LongDeviceNamesAndReasonsAreShownWhole) {
     expectLabelShowsAllOf(QStringLiteral("%1:\nZugriff verweigert (Gruppe dialout?)").arg(byId));
     // A short one stays as it was.
     instrument().choosePort(QStringLiteral("/dev/ttyUSB0"));
-    EXPECT_EQ(instrument().waitingLabel().text(), QStringLiteral("Warte auf Daten\nvon /dev/ttyUSB0!"));
+    EXPECT_EQ(instrument().waitingLabel().text(),
+              QStringLiteral("Warte auf Daten\nvon /dev/ttyUSB0!"));
 }
 
 TEST_F(InstrumentWindowLink, ThePortItemsSwitchThePortAndTheCloseStoresTheChosenName) {

@@ -4,21 +4,21 @@
 // the speed warning's beep, the multimedia dialog's copy of the playlist, and one error box
 // per run of the same failure.
 
-#include "media_fixture.h"
-#include "ui/face_paint_box.h"
-#include "ui/dialogs/keyboard_dialog.h"
-#include "ui/dialogs/odometer_dialog.h"
-#include "ui/dialogs/touch_menu.h"
-#include "ui/dialogs/speed_warning_dialog.h"
-#include "ui/dialogs/tachograph_window.h"
 #include "files/line_list.h"
 #include "files/list_text.h"
-#include "ui/dialogs/media_dialog.h"
-#include "ui/dialogs/place_dialog.h"
+#include "instrument_window_fixture.h"
+#include "media_fixture.h"
 #include "qt_printers.h"
 #include "serial/serial_port.h"
 #include "small_file_system.h"
-#include "instrument_window_fixture.h"
+#include "ui/dialogs/keyboard_dialog.h"
+#include "ui/dialogs/media_dialog.h"
+#include "ui/dialogs/odometer_dialog.h"
+#include "ui/dialogs/place_dialog.h"
+#include "ui/dialogs/speed_warning_dialog.h"
+#include "ui/dialogs/tachograph_window.h"
+#include "ui/dialogs/touch_menu.h"
+#include "ui/face_paint_box.h"
 
 #include <QDir>
 #include <QFile>
@@ -193,7 +193,8 @@ TEST_F(InstrumentWindowTools, APlaceSavedThroughTheMenuIsRecognisedByTheNextFixO
     EXPECT_EQ(menu().key(), key);
     const QString course =
         QStringLiteral("123") + QLocale::system().decimalPoint() + QStringLiteral("5");
-    ASSERT_EQ(instrument().lists().places().lines(), QStringList{key + QStringLiteral("=T###") + course});
+    ASSERT_EQ(instrument().lists().places().lines(),
+              QStringList{key + QStringLiteral("=T###") + course});
     for (const auto& [name, window] : tools())
         EXPECT_FALSE(window->isVisible()) << name;
     EXPECT_FALSE(dialog.isVisible()) << "only a fix after the menu shows it";
@@ -273,7 +274,8 @@ TEST_F(InstrumentWindowTools, TheWarningBeepRepeatsUntilAFixBelowTheLimit) {
     EXPECT_EQ(beeps, silenced);
 }
 
-TEST_F(InstrumentWindowTools, TheMultimediaDialogsPlaylistCopyFollowsThePlaylistOnceItHasBeenShown) {
+TEST_F(InstrumentWindowTools,
+       TheMultimediaDialogsPlaylistCopyFollowsThePlaylistOnceItHasBeenShown) {
     start();
     const QString a = QStringLiteral("/music/a.mp3");
     const QString b = QStringLiteral("/music/b.mp3");
@@ -363,7 +365,8 @@ TEST_F(InstrumentWindowTools, DeletingAPlaceOnAFullDiskKeepsTheFileAndShowsOneBo
     receiveAndRedraw(gga(0) + rmc(0));
     const QString key = QString::fromStdString(instrument().nav().positionKey);
     ASSERT_TRUE(instrument()
-                    .lists().places()
+                    .lists()
+                    .places()
                     .setLines({key + QStringLiteral("=Hier###90"),
                                QStringLiteral("4800-1100=Anderswo###0")})
                     .ok);

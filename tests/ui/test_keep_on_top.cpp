@@ -37,15 +37,19 @@ TEST(KeepOnTop, TheInstrumentFirstThenWhatBelongsAboveIt) {
         {"alone", {instrument}, {0}},
         {"not on screen: nothing", {hiddenInstrument, placeDialog, touchMenu}, {}},
         {"no instrument: nothing", {placeDialog}, {}},
-        {"the place dialog above it, a plain window below", {chart, instrument, placeDialog},
+        {"the place dialog above it, a plain window below",
+         {chart, instrument, placeDialog},
          {1, 2}},
         {"a hidden window stays where it is", {instrument, hiddenPlaceDialog}, {0}},
         {"a modal window last, above the windows that stay on top",
-         {instrument, touchMenu, placeDialog}, {0, 2, 1}},
-        {"an open popup menu after the modal window", {popupMenu, instrument, touchMenu},
+         {instrument, touchMenu, placeDialog},
+         {0, 2, 1}},
+        {"an open popup menu after the modal window",
+         {popupMenu, instrument, touchMenu},
          {1, 2, 0}},
         {"a modal window that stays on top comes up twice, last as the modal one",
-         {instrument, modalErrorBox, placeDialog}, {0, 1, 2, 1}},
+         {instrument, modalErrorBox, placeDialog},
+         {0, 1, 2, 1}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(KeepOnTop::raiseOrder(c.windows), c.raised) << c.what;

@@ -2,10 +2,10 @@
 // of the speed-limit step recorded from the face's canvas, the canvas state it leaves for the
 // rose, and the pixels it paints. The limit's steps and the beep: tests/trip.
 #include "canvas_recorder.h"
-#include "ui/instrument_face.h"
-#include "trip/speed_warning.h"
-#include "ui/speed_limit_indicator.h"
 #include "qt_app_environment.h"
+#include "trip/speed_warning.h"
+#include "ui/instrument_face.h"
+#include "ui/speed_limit_indicator.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -3,20 +3,20 @@
 // builds pixel by pixel (tools/compare_screens.sh). Every window is made as the program makes
 // it, on the fake serial back end, with settings and lists in a temporary folder, and fed the
 // same fixes, so two runs of one build give the same pictures.
+#include "fake_serial_backend.h"
+#include "settings/settings_store.h"
 #include "ui/dialogs/about_box.h"
 #include "ui/dialogs/keyboard_dialog.h"
-#include "ui/instrument_menu.h"
-#include "ui/instrument_window.h"
+#include "ui/dialogs/media_dialog.h"
+#include "ui/dialogs/nmea_log_window.h"
 #include "ui/dialogs/odometer_dialog.h"
-#include "ui/program_windows.h"
-#include "settings/settings_store.h"
-#include "ui/dialogs/touch_menu.h"
+#include "ui/dialogs/place_dialog.h"
 #include "ui/dialogs/speed_warning_dialog.h"
 #include "ui/dialogs/tachograph_window.h"
-#include "ui/dialogs/nmea_log_window.h"
-#include "ui/dialogs/media_dialog.h"
-#include "ui/dialogs/place_dialog.h"
-#include "fake_serial_backend.h"
+#include "ui/dialogs/touch_menu.h"
+#include "ui/instrument_menu.h"
+#include "ui/instrument_window.h"
+#include "ui/program_windows.h"
 
 #include <QAction>
 #include <QApplication>
