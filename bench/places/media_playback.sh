@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # CPU of the process with the media player idle and playing (null output), and the time
-# from PlayList to the first position update. Usage: media_playback.sh [BUILD_DIR] [ARGS]
+# from playFrom to the first position update. Usage: media_playback.sh [BUILD_DIR] [ARGS]
 set -euo pipefail
 build=${1:-build-bench}
 shift || true

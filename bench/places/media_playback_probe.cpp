@@ -6,7 +6,7 @@
 //     same track through the playlist logic, whose Timer2 reads the position every 500 ms;
 //     one-second tracks in a loop, so that every second a track ends, the list is rewritten
 //     twice and the next track opens.
-//  2. Time from PlayList("0") to the file loaded and to the first position that moves,
+//  2. Time from playFrom("0") to the file loaded and to the first position that moves,
 //     with a new player each time (as at program start) and with one player reused (as at
 //     each advance).
 //
@@ -103,7 +103,7 @@ struct Session {
     PlaylistController controller{list, player};
 };
 
-// Milliseconds from PlayList("0") to opened() and to the first position that is not the
+// Milliseconds from playFrom("0") to opened() and to the first position that is not the
 // start position; -1 if it did not come within ten seconds.
 std::pair<double, double> startLatency(Session& s, const QString& track) {
     s.player.close();
@@ -124,7 +124,7 @@ std::pair<double, double> startLatency(Session& s, const QString& track) {
     });
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     clock.start();
-    s.controller.PlayList(QStringLiteral("0"));
+    s.controller.playFrom(QStringLiteral("0"));
     poll.start();
     loop.exec();
     QObject::disconnect(connection);
@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
         {"playing, sampled each 500 ms",
          [&](Session& s) {
              s.list.setLines({longTrack});
-             s.controller.PlayList(QStringLiteral("0"));
+             s.controller.playFrom(QStringLiteral("0"));
          }},
         {"1 s tracks, bare player",
          [&](Session& s) {
@@ -200,7 +200,7 @@ int main(int argc, char** argv) {
          [&](Session& s) {
              s.list.setLines(shortTracks);
              s.controller.setLoopPlaylist(true);
-             s.controller.PlayList(QStringLiteral("0"));
+             s.controller.playFrom(QStringLiteral("0"));
          }},
     };
     std::vector<std::vector<double>> cpu(std::size(cases));
@@ -226,14 +226,14 @@ int main(int argc, char** argv) {
         // What one sample costs: Timer2 reads the position twice a second.
         Session s(listFile);
         s.list.setLines({longTrack});
-        s.controller.PlayList(QStringLiteral("0"));
+        s.controller.playFrom(QStringLiteral("0"));
         runEventLoopFor(1000);
         constexpr int kReads = 20000;
         const double before = processCpuSeconds();
         QElapsedTimer wall;
         wall.start();
         for (int i = 0; i < kReads; ++i)
-            s.controller.Timer2Timer();
+            s.controller.samplePosition();
         const double perRead = double(wall.nsecsElapsed()) / 1e3 / kReads;
         const double cpuPerRead = (processCpuSeconds() - before) * 1e6 / kReads;
         std::printf("  %-30s %6.1f us wall, %.1f us CPU (all threads) per sample, read %s ms;"
@@ -242,7 +242,7 @@ int main(int argc, char** argv) {
                     qPrintable(s.controller.resumePosition()), 2 * cpuPerRead / 1e4);
     }
 
-    std::printf("Time from PlayList(\"0\") to the file loaded / to the first moving position:\n");
+    std::printf("Time from playFrom(\"0\") to the file loaded / to the first moving position:\n");
     std::vector<double> coldOpened, coldMoved, warmOpened, warmMoved;
     for (int i = 0; i < runs; ++i) {
         Session fresh(listFile);

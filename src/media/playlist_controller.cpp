@@ -8,9 +8,9 @@ namespace rovan {
 
 PlaylistController::PlaylistController(LineList& playlist, MediaPlayer& player, QObject* parent)
     : QObject(parent), playlist_(playlist), player_(player) {
-    timer2_.setInterval(kSampleIntervalMs);
-    connect(&timer2_, &QTimer::timeout, this, &PlaylistController::Timer2Timer);
-    connect(&player_, &MediaPlayer::trackEnded, this, &PlaylistController::MediaPlayer1Notify);
+    positionSampler_.setInterval(kSampleIntervalMs);
+    connect(&positionSampler_, &QTimer::timeout, this, &PlaylistController::samplePosition);
+    connect(&player_, &MediaPlayer::trackEnded, this, &PlaylistController::trackPlayedToEnd);
     connect(&player_, &MediaPlayer::opened, this, &PlaylistController::trackOpened);
     connect(&player_, &MediaPlayer::failed, this, &PlaylistController::trackFailed);
 }
@@ -20,7 +20,7 @@ void PlaylistController::setLastMediaFile(const QString& path) {
     advancedTo_.reset();
 }
 
-void PlaylistController::PlayList(const QString& start) {
+void PlaylistController::playFrom(const QString& start) {
     skipped_.clear();
     playedSinceStart_ = false;
     positionAtStart_ = resumePosition_;
@@ -30,7 +30,7 @@ void PlaylistController::PlayList(const QString& start) {
 void PlaylistController::startFirstLine(const QString& start) {
     if (playlist_.isEmpty())
         return;
-    timer2_.start();
+    positionSampler_.start();
     advancedTo_.reset();
     player_.open(playlist_.lines().constFirst());
     if (start != QLatin1String("0")) {
@@ -40,10 +40,10 @@ void PlaylistController::startFirstLine(const QString& start) {
     player_.play();
 }
 
-void PlaylistController::MediaPlayer1Notify() {
+void PlaylistController::trackPlayedToEnd() {
     // The player reports only a track played to its end: its pause, close and errors send
     // no notification, so none of them advances the list.
-    timer2_.stop();
+    positionSampler_.stop();
     resumePosition_ = QStringLiteral("0");
     if (playlist_.isEmpty())
         return; // cleared while the last track was ending
@@ -82,7 +82,7 @@ void PlaylistController::playNext(qsizetype from) {
     advancedTo_ = playlist_.lines().constFirst();
 }
 
-void PlaylistController::Timer2Timer() {
+void PlaylistController::samplePosition() {
     // With no file open (the list cleared, or a file that failed to open) the last sample
     // stays: it is still the place to resume line 0 at.
     if (player_.mode() == MediaMode::NotOpen)
@@ -104,7 +104,7 @@ void PlaylistController::trackFailed(const QString& fileName, const QString& err
         return;
     // The entry stays in the list and its file (it may play at the next start, once the
     // sound device or the stick is there), but is not tried again until then.
-    timer2_.stop();
+    positionSampler_.stop();
     if (!skipped_.contains(fileName))
         skipped_.append(fileName);
     playNext(1);

@@ -13,19 +13,19 @@ class LineList;
 class MediaPlayer;
 
 // Plays the playlist: line 0 of the list (the file "liste.txt") is the current track.
-// PlayList starts it; when it has played to its end, MediaPlayer1Notify drops it from the
+// playFrom starts it; when it has played to its end, trackPlayedToEnd drops it from the
 // front of the list (appending it to the end first when looping) and starts the next one,
 // so the list and its file always hold the tracks still to play, the current one first.
-// Timer2 samples the play position every 500 ms into resumePosition, which the program
-// stores at close, so that the next start resumes the track where it stopped.
+// The position sampler samples the play position every 500 ms into resumePosition, which the
+// program stores at close, so that the next start resumes the track where it stopped.
 //
 // Holds the settings that drive it: loopPlaylist ("Endlos"), resumePosition ("Lastposi")
-// and lastMediaFile ("Last"). The main window sets them before the first PlayList and
+// and lastMediaFile ("Last"). The main window sets them before the first playFrom and
 // reads them at close.
 //
 // A file that cannot be played now (a text file, a file deleted since, a stick not mounted
 // yet, no sound device at all) is reported once through playbackFailed() and skipped until
-// playback is started again from outside (PlayList: at start-up, or by the driver adding
+// playback is started again from outside (playFrom: at start-up, or by the driver adding
 // files). It stays in the list and its file: it goes behind the other entries (the list
 // keeps its circular order) and the next entry starts from its beginning. Only tracks that
 // have played to their end leave the list; nothing else removes a line. When every entry
@@ -51,15 +51,15 @@ public:
     void setLastMediaFile(const QString& path);
 
     // Starts line 0 of the playlist: from its beginning when `start` is "0", otherwise at
-    // resumePosition() (from the beginning when that is no number). Switches Timer2 on.
-    // Does nothing when the playlist is empty. Entries skipped before are tried again.
-    void PlayList(const QString& start);
+    // resumePosition() (from the beginning when that is no number). Switches the position sampler
+    // on. Does nothing when the playlist is empty. Entries skipped before are tried again.
+    void playFrom(const QString& start);
     // The player's completion notification: the current track has played to its end.
-    void MediaPlayer1Notify();
-    // Timer2's tick: resumePosition := the player's position, while a file is open.
-    void Timer2Timer();
-    // Whether Timer2 runs.
-    bool isSampling() const { return timer2_.isActive(); }
+    void trackPlayedToEnd();
+    // The position sampler's tick: resumePosition := the player's position, while a file is open.
+    void samplePosition();
+    // Whether the position sampler runs.
+    bool isSampling() const { return positionSampler_.isActive(); }
 
 signals:
     // For a message box: the file cannot be played, with the player's error text.
@@ -83,7 +83,7 @@ private:
 
     LineList& playlist_;
     MediaPlayer& player_;
-    QTimer timer2_;
+    QTimer positionSampler_;
     bool loopPlaylist_ = false;
     QString resumePosition_ = QStringLiteral("0");
     QString lastMediaFile_;

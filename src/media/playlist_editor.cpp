@@ -26,7 +26,7 @@ IoResult PlaylistEditor::addFile(const QString& path) {
         return IoResult::success();
     const IoResult written = playlist_.append(path);
     if (!playing())
-        controller_.PlayList(kFromTheStart);
+        controller_.playFrom(kFromTheStart);
     return written;
 }
 
@@ -38,7 +38,7 @@ IoResult PlaylistEditor::addFolder(const QStringList& paths) {
     if (!media.isEmpty())
         written = playlist_.setLines(playlist_.lines() + media);
     if (!playlist_.isEmpty())
-        controller_.PlayList(kFromTheStart);
+        controller_.playFrom(kFromTheStart);
     return written;
 }
 

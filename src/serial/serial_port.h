@@ -1,7 +1,7 @@
 #pragma once
 
-#include "serial/serial_backend.h"
 #include "serial/received_block.h"
+#include "serial/serial_backend.h"
 
 #include <QMetaMethod>
 #include <QObject>
@@ -36,7 +36,7 @@ enum TComStateFlag : uint8_t { fCtlHold, fDsrHold, fRlsHold, fXoffHold, fXOffSen
 //   port->setClusterSize(140);
 //   port->setWTOCharDelayTime(2300);
 //   port->setErrorNoise(255);
-//   connect(port, &SerialPort::OnRxClusterEvent, window, &InstrumentWindow::SerialPort1RxClusterEvent);
+//   connect(port, &SerialPort::OnRxClusterEvent, window, &InstrumentWindow::decodeReceivedBlock);
 //   port->setActive(true);              // still false: the open failed (report place 112,
 //                                       // code errno, LastErrorText() the system's text)
 // In the handler: PeekClusterSize() >= 0, then PeekClusterError(), then TakeClusterString().
@@ -48,8 +48,7 @@ class SerialPort : public QObject {
 public:
     // `owner` is passed as Sender of OnProcessError. Without a back end the POSIX
     // terminal back end is used. The worker starts at once; the port stays closed.
-    explicit SerialPort(QObject* owner = nullptr,
-                         std::unique_ptr<SerialBackend> backend = nullptr);
+    explicit SerialPort(QObject* owner = nullptr, std::unique_ptr<SerialBackend> backend = nullptr);
     ~SerialPort() override;
 
     SerialPort(const SerialPort&) = delete;

@@ -1,7 +1,6 @@
 #include "ui/beeper.h"
 
 #include <QApplication>
-#include <QTimer>
 #include <canberra.h>
 
 namespace rovan {
@@ -20,15 +19,6 @@ void systemBeep() {
 }
 
 } // namespace
-
-void switchWarningBeep(QTimer& timer, Beeper& beeper, bool wanted) {
-    if (!wanted) {
-        timer.stop();
-    } else if (!timer.isActive()) {
-        beeper.beep();
-        timer.start();
-    }
-}
 
 CanberraSound::CanberraSound(std::string driver) : driver_(std::move(driver)) {}
 

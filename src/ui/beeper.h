@@ -8,7 +8,6 @@
 #include <string>
 #include <thread>
 
-class QTimer;
 struct ca_context;
 
 namespace rovan {
@@ -20,13 +19,6 @@ public:
     // Returns at once; the sound plays on its own.
     virtual void beep() = 0;
 };
-
-// The speed warning's beep timer, switched after each redraw of the instrument: while the
-// redraw wants the warning, a stopped timer beeps at once and starts, and a running one is
-// left alone so that it keeps its two-second rhythm (starting a running QTimer would restart
-// it, and redraws every second would never let it fire); when the redraw does not want it,
-// the timer stops.
-void switchWarningBeep(QTimer& timer, Beeper& beeper, bool wanted);
 
 // One play of the sound theme's "bell" event through libcanberra, or of its "message" event
 // when the theme has no bell. For one thread only: the beeper's sound thread.

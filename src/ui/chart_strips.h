@@ -36,7 +36,7 @@ private:
     std::array<std::vector<PixelPoint>, 3> traces_;
 };
 
-// Legend strip under the plot (`pbx`): the axis line along its top and three legend lines,
+// Legend strip under the plot: the axis line along its top and three legend lines,
 // in the window's font.
 class ChartLegend : public QWidget {
 public:
@@ -56,7 +56,7 @@ private:
     int altitudeTop_ = 5;
 };
 
-// Strip left of the plot (`pby`): carries only the vertical axis line at its right edge.
+// Strip left of the plot: carries only the vertical axis line at its right edge.
 class ChartAxisStrip : public QWidget {
 public:
     using QWidget::QWidget;

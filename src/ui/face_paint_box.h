@@ -5,11 +5,11 @@
 
 namespace rovan {
 
-// The instrument's drawing surface (`PaintBox1`): shows the face image as the last redraw
-// left it, and reports mouse presses on it. It paints nothing of its own: before the first
-// redraw, and wherever the image is transparent (outside the dial), what lies behind it
-// (the waiting label, the altitude ring) shows through. The image is never erased between
-// redraws, so the face does not flicker.
+// The instrument's face view: shows the face image as the last redraw left it, and reports
+// mouse presses on it. It paints nothing of its own: before the first redraw, and wherever
+// the image is transparent (outside the dial), what lies behind it (the waiting label, the
+// altitude ring) shows through. The image is never erased between redraws, so the face
+// does not flicker.
 class FacePaintBox : public QWidget {
     Q_OBJECT
 

@@ -239,7 +239,6 @@ void InstrumentFace::DrawCourseNeedle(const NavState& nav, const FaceInputs& inp
 // limit and is all red above it, and a small round limit sign below the bar. Leaves the brush
 // clear, so the rose letters drawn next are transparent while the warning is on.
 void InstrumentFace::DrawSpeedLimitIndicator(const NavState& nav, const FaceInputs& inputs) {
-    warningBeepWanted_ = false;
     if (!inputs.tempoOn) {
         return;
     }
@@ -250,7 +249,6 @@ void InstrumentFace::DrawSpeedLimitIndicator(const NavState& nav, const FaceInpu
     canvas_.moveTo(bar.start);
     canvas_.setPenWidth(5);
     if (bar.overLimit) {
-        warningBeepWanted_ = true;
         canvas_.setPenColor(kRed);
         canvas_.lineTo(bar.end);
         canvas_.setPenWidth(1);

@@ -53,11 +53,6 @@ public:
     int speedTextHalfHeight() const { return speedTextHalfHeight_; }
     // Pen, brush, font and pen position left by the last redraw.
     const CanvasState& canvasState() const { return canvas_.state(); }
-    // Whether the last redraw found the speed warning on and the speed above the limit. The
-    // window keeps its warning beep (Timer3) running exactly while this holds: the first
-    // redraw that wants it beeps at once and starts the timer, the next that does not stops it.
-    bool warningBeepWanted() const { return warningBeepWanted_; }
-
     // Every drawing call of the following redraws goes to `observer` too (tests).
     void setObserver(CanvasObserver* observer) { canvas_.setObserver(observer); }
 
@@ -93,7 +88,6 @@ private:
     int speedScale_ = 0;
     bool stale_ = false;
     int speedTextHalfHeight_ = 0;
-    bool warningBeepWanted_ = false;
 };
 
 } // namespace rovan

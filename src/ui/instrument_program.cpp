@@ -107,17 +107,17 @@ bool lockSettingsFile(LockFile& lock) {
 InstrumentWindow* gOpenInstrument = nullptr;
 
 extern "C" void writeSettingsAtExit() {
-    if (InstrumentWindow* form = std::exchange(gOpenInstrument, nullptr))
-        form->writeSettingsBeforeExit();
+    if (InstrumentWindow* window = std::exchange(gOpenInstrument, nullptr))
+        window->writeSettingsBeforeExit();
 }
 
 // Clears gOpenInstrument when the window closes or runWindow returns.
 class OpenInstrument {
 public:
-    explicit OpenInstrument(InstrumentWindow& form) {
+    explicit OpenInstrument(InstrumentWindow& window) {
         static const bool registered = std::atexit(writeSettingsAtExit) == 0;
         if (registered)
-            gOpenInstrument = &form;
+            gOpenInstrument = &window;
     }
     ~OpenInstrument() { gOpenInstrument = nullptr; }
     OpenInstrument(const OpenInstrument&) = delete;
@@ -179,12 +179,13 @@ int runWindow(const Options& options, int argc, char** argv) {
             QCoreApplication::quit();
     });
 
-    MainWindowSetup setup;
+    InstrumentWindowSetup setup;
     setup.configFile = QString::fromStdString(options.config);
     setup.dataDir = QString::fromStdString(options.dataDir);
-    setup.portOverride = QString::fromStdString(options.gpsd.empty() ? options.port : options.gpsd);
-    setup.baudOverride = static_cast<uint32_t>(options.baud);
-    setup.recordOverride = options.record;
+    setup.commandLine.port =
+        QString::fromStdString(options.gpsd.empty() ? options.port : options.gpsd);
+    setup.commandLine.baudRate = static_cast<uint32_t>(options.baud);
+    setup.commandLine.record = options.record;
 
     // --replay and --demo: a recording played into a pseudo-terminal pair.
     std::optional<QTemporaryDir> scratch;
@@ -204,7 +205,7 @@ int runWindow(const Options& options, int argc, char** argv) {
         if (!feeder.open())
             return fail(
                 QStringLiteral("cannot open a pseudo-terminal: %1").arg(feeder.errorText()));
-        setup.portOverride = feeder.slavePath();
+        setup.commandLine.port = feeder.slavePath();
         replay = replayOptions(options);
         QObject::connect(&feeder, &ReplayFeeder::failed, [](const QString& errorText) {
             fail(QStringLiteral("replay stopped: %1").arg(errorText));
@@ -220,22 +221,22 @@ int runWindow(const Options& options, int argc, char** argv) {
     setup.settingsSaveIntervalMs = settingsSaveInterval(setup.settingsSaveIntervalMs);
 
     ProgramWindows windows(std::move(setup));
-    InstrumentWindow& form = windows.form();
+    InstrumentWindow& window = windows.instrument();
     // Closing the instrument ends the program at once, whatever else is open. (quit() would
     // first ask every window to close, and the current-position dialog refuses while the
     // car stands on a stored place.)
-    const OpenInstrument open(form);
-    QObject::connect(&form, &InstrumentWindow::closed, &app, [&form] {
+    const OpenInstrument open(window);
+    QObject::connect(&window, &InstrumentWindow::closed, &app, [&window] {
         gOpenInstrument = nullptr; // written by the close
-        QCoreApplication::exit(form.exitCode());
+        QCoreApplication::exit(window.exitCode());
     });
-    instrument = &form;
+    instrument = &window;
 
     StartupTrace trace;
     if (qEnvironmentVariableIsSet("ROVAN_TRACE_STARTUP"))
-        form.installEventFilter(&trace);
+        window.installEventFilter(&trace);
 
-    form.show();
+    window.show();
     if (replaying)
         feeder.start(std::move(recording), replay);
     return app.exec();

@@ -1,68 +1,91 @@
 #include "ui/program_windows.h"
 
+#include "serial/serial_port.h"
 #include "ui/dialogs/about_box.h"
 #include "ui/dialogs/keyboard_dialog.h"
+#include "ui/dialogs/media_dialog.h"
+#include "ui/dialogs/nmea_log_window.h"
 #include "ui/dialogs/odometer_dialog.h"
-#include "ui/dialogs/touch_menu.h"
+#include "ui/dialogs/place_dialog.h"
 #include "ui/dialogs/speed_warning_dialog.h"
 #include "ui/dialogs/tachograph_window.h"
-#include "ui/dialogs/nmea_log_window.h"
-#include "ui/dialogs/media_dialog.h"
-#include "ui/dialogs/place_dialog.h"
-#include "serial/serial_port.h"
+#include "ui/dialogs/touch_menu.h"
+#include "ui/instrument_menu.h"
+
+#include <QAction>
 
 namespace rovan {
 
-ProgramWindows::ProgramWindows(MainWindowSetup setup)
-    : form_(std::make_unique<InstrumentWindow>(std::move(setup))) {
+ProgramWindows::ProgramWindows(InstrumentWindowSetup setup)
+    : instrument_(std::make_unique<InstrumentWindow>(std::move(setup))) {
+    InstrumentWindow& instrument = *instrument_;
+    InstrumentTools& tools = instrument.tools();
+    PlacesAndPlaylist& lists = instrument.lists();
+
     chart_ = std::make_unique<TachographWindow>();
-    form_->attachChart(*chart_);
+    chart_->setAltitudeRing(&instrument.face().altitudeRing());
+    tools.attachChart(*chart_);
 
-    odometer_ = std::make_unique<OdometerDialog>(form_->counters(), form_->storedTotalKm());
-    form_->attachOdometer(*odometer_);
+    odometer_ = std::make_unique<OdometerDialog>(instrument.counters(), instrument.storedTotalKm());
+    tools.attachOdometer(*odometer_);
 
-    infoBox_ = std::make_unique<AboutBox>(fontFolder_.path());
-    form_->attachInfoBox(*infoBox_);
+    // It comes up with each return of the instrument to the top; while it is on screen
+    // "&Beenden" is disabled.
+    aboutBox_ = std::make_unique<AboutBox>(fontFolder_.path());
+    tools.attachAboutBox(*aboutBox_);
+    QObject::connect(aboutBox_.get(), &AboutBox::beendenEnabledChanged,
+                     &instrument.popupMenu().quitItem(), &QAction::setEnabled);
 
     log_ = std::make_unique<NmeaLogWindow>();
-    form_->attachLog(*log_);
+    tools.attachLog(*log_);
 
     // From here on GPS data flows: every window the per-fix steps reach exists already,
     // and the ones created below are only shown by the user or by a recognised place.
-    InstrumentWindow& form = *form_;
-    menu_ = std::make_unique<TouchMenu>(form.mmOrte(), [&form] { form.link().setActive(true); });
-    form.attachTouchMenu(*menu_);
+    touchMenu_ = std::make_unique<TouchMenu>(lists.places(),
+                                             [&instrument] { instrument.link().setActive(true); });
+    tools.attachTouchMenu(*touchMenu_);
+    QObject::connect(touchMenu_.get(), &TouchMenu::placesWriteFailed, &lists,
+                     &PlacesAndPlaylist::placesWriteFailed);
 
     keyboard_ = std::make_unique<KeyboardDialog>();
-    menu_->attachKeyboard(*keyboard_);
+    touchMenu_->attachKeyboard(*keyboard_);
 
-    positionDialog_ = std::make_unique<PlaceDialog>(form.mmOrte(), form.nav());
-    form.attachPositionDialog(*positionDialog_);
+    placeDialog_ = std::make_unique<PlaceDialog>(lists.places(), instrument.nav());
+    tools.attachPlaceDialog(*placeDialog_);
+    QObject::connect(placeDialog_.get(), &PlaceDialog::placesWriteFailed, &lists,
+                     &PlacesAndPlaylist::placesWriteFailed);
 
     MediaDialogFields fields;
-    fields.mediaDrive = [&form] { return form.mediaDrive(); };
-    fields.setMediaDrive = [&form](const QString& drive) { form.setMediaDrive(drive); };
-    fields.setMmDialogShown = [&form](bool shown) { form.setMmDialogShown(shown); };
-    mediaDialog_ = std::make_unique<MediaDialog>(form.mmPlay(), form.MediaPlayer1(), form.playlist(),
-                                            std::move(fields));
-    form.attachMediaDialog(*mediaDialog_);
+    fields.mediaDrive = [&lists] { return lists.mediaDrive(); };
+    fields.setMediaDrive = [&lists](const QString& drive) { lists.setMediaDrive(drive); };
+    fields.setMmDialogShown = [&lists](bool shown) { lists.setMediaDialogShown(shown); };
+    mediaDialog_ = std::make_unique<MediaDialog>(lists.playlistLines(), lists.mediaPlayer(),
+                                                 lists.playlist(), std::move(fields));
+    tools.attachMediaDialog(*mediaDialog_);
+    lists.attachMediaDialog(*mediaDialog_);
 
-    tempo_ = std::make_unique<SpeedWarningDialog>();
-    form.attachTempo(*tempo_);
+    // Its changes reach the face at the next redraw.
+    speedWarningDialog_ = std::make_unique<SpeedWarningDialog>();
+    tools.attachSpeedWarningDialog(*speedWarningDialog_);
+    QObject::connect(speedWarningDialog_.get(), &SpeedWarningDialog::tempoChanged, &instrument,
+                     [&instrument](int limit, bool on) {
+                         instrument.setTempoLimit(limit);
+                         instrument.setTempoOn(on);
+                     });
 }
 
 ProgramWindows::~ProgramWindows() {
-    form_->SerialPort1().setActive(false);
-    tempo_.reset();
+    instrument_->serialPort().setActive(false);
+    speedWarningDialog_.reset();
     mediaDialog_.reset();
-    positionDialog_.reset();
+    placeDialog_.reset();
     keyboard_.reset();
-    menu_.reset();
+    touchMenu_.reset();
     log_.reset();
-    infoBox_.reset();
+    aboutBox_.reset();
     odometer_.reset();
     chart_.reset();
-    form_.reset();
+    instrument_.reset();
 }
 
 } // namespace rovan

@@ -32,40 +32,40 @@ class NmeaLogWindow;
 //  10. SpeedWarningDialog, the speed-warning dialog
 // All but the instrument stay hidden until something shows them. They live until the
 // program ends and go in the reverse order, the instrument last: the multimedia dialog
-// clears the instrument's mmDialogShown as it goes.
+// clears the instrument's mediaDialogShown as it goes.
 class ProgramWindows {
 public:
-    explicit ProgramWindows(MainWindowSetup setup);
+    explicit ProgramWindows(InstrumentWindowSetup setup);
     // The port goes off first, so that no received block reaches a window being destroyed.
     ~ProgramWindows();
 
     ProgramWindows(const ProgramWindows&) = delete;
     ProgramWindows& operator=(const ProgramWindows&) = delete;
 
-    InstrumentWindow& form() { return *form_; }
+    InstrumentWindow& instrument() { return *instrument_; }
     TachographWindow& chart() { return *chart_; }
     OdometerDialog& odometer() { return *odometer_; }
-    AboutBox& infoBox() { return *infoBox_; }
+    AboutBox& aboutBox() { return *aboutBox_; }
     NmeaLogWindow& log() { return *log_; }
-    TouchMenu& menu() { return *menu_; }
+    TouchMenu& touchMenu() { return *touchMenu_; }
     KeyboardDialog& keyboard() { return *keyboard_; }
-    PlaceDialog& positionDialog() { return *positionDialog_; }
+    PlaceDialog& placeDialog() { return *placeDialog_; }
     MediaDialog& mediaDialog() { return *mediaDialog_; }
-    SpeedWarningDialog& tempo() { return *tempo_; }
+    SpeedWarningDialog& speedWarningDialog() { return *speedWarningDialog_; }
 
 private:
     // The about box's font file lives here for the run (not in the user's data folder).
     QTemporaryDir fontFolder_{QDir::temp().filePath(QStringLiteral("rovan-font-XXXXXX"))};
-    std::unique_ptr<InstrumentWindow> form_;
+    std::unique_ptr<InstrumentWindow> instrument_;
     std::unique_ptr<TachographWindow> chart_;
     std::unique_ptr<OdometerDialog> odometer_;
-    std::unique_ptr<AboutBox> infoBox_;
+    std::unique_ptr<AboutBox> aboutBox_;
     std::unique_ptr<NmeaLogWindow> log_;
-    std::unique_ptr<TouchMenu> menu_;
+    std::unique_ptr<TouchMenu> touchMenu_;
     std::unique_ptr<KeyboardDialog> keyboard_;
-    std::unique_ptr<PlaceDialog> positionDialog_;
+    std::unique_ptr<PlaceDialog> placeDialog_;
     std::unique_ptr<MediaDialog> mediaDialog_;
-    std::unique_ptr<SpeedWarningDialog> tempo_;
+    std::unique_ptr<SpeedWarningDialog> speedWarningDialog_;
 };
 
 } // namespace rovan

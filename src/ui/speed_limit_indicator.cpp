@@ -1,6 +1,7 @@
 #include "ui/speed_limit_indicator.h"
 
 #include "nmea/round_to_int.h"
+#include "trip/speed_warning.h"
 
 #include <algorithm>
 
@@ -15,18 +16,6 @@ constexpr int kDialogDiscInset = 5;
 constexpr int kDialogRingInset = 12;
 
 } // namespace
-
-int lowerTempoLimit(int tempoLimit) {
-    return tempoLimit > kTempoLowestKmh ? tempoLimit - kTempoStepKmh : tempoLimit;
-}
-
-int raiseTempoLimit(int tempoLimit) {
-    return tempoLimit < kTempoHighestKmh ? tempoLimit + kTempoStepKmh : tempoLimit;
-}
-
-bool overSpeedLimit(double speedKmh, int tempoLimit) {
-    return tempoLimit < roundToInt(speedKmh);
-}
 
 int speedBarGreenLength(double speedKmh, int tempoLimit) {
     if (tempoLimit == 0) {

@@ -4,26 +4,13 @@
 
 namespace rovan {
 
-// The speed warning ("Tempomat") in numbers: the limit buttons, the bar and the round
-// limit sign on the face, and the larger sign of the dialog. No drawing here.
-
-// The limit buttons step by 10 km/h and stop at 50 and 300; a limit that is not a
-// multiple of 10 keeps its remainder (55 goes down to 45 and stays there).
-constexpr int kTempoStepKmh = 10;
-constexpr int kTempoLowestKmh = 50;
-constexpr int kTempoHighestKmh = 300;
-
-// "<": 10 less while above 50. ">": 10 more while below 300.
-int lowerTempoLimit(int tempoLimit);
-int raiseTempoLimit(int tempoLimit);
+// The speed warning ("Tempomat") in pixels: the bar and the round limit sign on the face,
+// and the larger sign of the dialog. No drawing here; the limit rules are the trip's
+// (trip/speed_warning.h).
 
 // The bar lies 52 pixels below the face centre and is 80 pixels wide, centred.
 constexpr int kSpeedBarLength = 80;
 constexpr int kSpeedBarBelowCentre = 52;
-
-// Whether the speed, rounded to whole km/h (halves to even), is above the limit. A limit
-// below 0 makes every speed from 0 up count as over it.
-bool overSpeedLimit(double speedKmh, int tempoLimit);
 
 // Pixels of the bar's green part at or below the limit: round(speed x 80 / limit), kept
 // within the bar (0 to 80). A limit of 0 gives an empty bar instead of dividing by zero.

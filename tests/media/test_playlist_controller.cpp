@@ -121,12 +121,12 @@ TEST_F(Playlist, ThreeFilesPlayInOrderAndLeaveTheListOneByOne) {
     QObject::connect(&s.player, &MediaPlayer::opened, &recorder,
                      [&] { lastAtEachStart.append(s.controller.lastMediaFile()); });
 
-    s.controller.PlayList(QStringLiteral("0"));
+    s.controller.playFrom(QStringLiteral("0"));
     EXPECT_TRUE(s.controller.isSampling());
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.ended.count() == 3; }, kPatience));
 
     EXPECT_EQ(s.played(), files);
-    // The first track was started by PlayList, the others by the advance.
+    // The first track was started by playFrom, the others by the advance.
     EXPECT_EQ(lastAtEachStart,
               QStringList({QStringLiteral("/from/the/settings.mp3"), files[1], files[2]}));
     const QList<QStringList> expected = {{files[1], files[2]}, {files[2]}, {}};
@@ -162,7 +162,7 @@ TEST_F(Playlist, LoopPutsEachFinishedTrackBackAtTheEnd) {
         SCOPED_TRACE(row.name);
         Session& s = start(row.files);
         s.controller.setLoopPlaylist(true);
-        s.controller.PlayList(QStringLiteral("0"));
+        s.controller.playFrom(QStringLiteral("0"));
         const int tracks = int(row.playOrder.size());
         ASSERT_TRUE(QTest::qWaitFor([&] { return s.ended.count() >= tracks; }, kPatience));
 
@@ -181,10 +181,10 @@ TEST_F(Playlist, ARestartResumesTheTrackAtTheSampledPosition) {
     const QString track = wav("long.wav", 6000);
     const QString next = wav("next.wav", 300);
     Session& first = start({track, next});
-    first.controller.PlayList(first.controller.resumePosition()); // "0": from the beginning
+    first.controller.playFrom(first.controller.resumePosition()); // "0": from the beginning
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return first.controller.resumePosition().toLongLong() >= 1000; }, kPatience))
-        << "Timer2 samples the position while the track plays";
+        << "the position is sampled while the track plays";
     const QString sampled = first.controller.resumePosition();
 
     Session& second = restart();
@@ -194,7 +194,7 @@ TEST_F(Playlist, ARestartResumesTheTrackAtTheSampledPosition) {
     QObject recorder;
     QObject::connect(&second.player, &MediaPlayer::opened, &recorder,
                      [&] { atOpen = second.player.position(); });
-    second.controller.PlayList(second.controller.resumePosition());
+    second.controller.playFrom(second.controller.resumePosition());
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return second.opened.count() > 0; }, kPatience));
     EXPECT_EQ(second.played(), QStringList({track}));
@@ -228,7 +228,7 @@ TEST_F(Playlist, AStartOtherThanZeroSeeksToTheResumePosition) {
         QObject recorder;
         QObject::connect(&s.player, &MediaPlayer::opened, &recorder,
                          [&] { atOpen = s.player.position(); });
-        s.controller.PlayList(QString::fromLatin1(row.start));
+        s.controller.playFrom(QString::fromLatin1(row.start));
         ASSERT_TRUE(QTest::qWaitFor([&] { return s.opened.count() > 0; }, kPatience));
         EXPECT_NEAR(atOpen, row.position, 20);
         EXPECT_EQ(s.player.mode(), MediaMode::Playing);
@@ -249,7 +249,7 @@ TEST_F(Playlist, PauseAndClearDoNotAdvance) {
         SCOPED_TRACE(row.name);
         Session& s = start({track, next});
         s.controller.setLastMediaFile(track);
-        s.controller.PlayList(QStringLiteral("0"));
+        s.controller.playFrom(QStringLiteral("0"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return s.player.position() > 0; }, kPatience));
 
         // What the multimedia dialog's pause and clear buttons do.
@@ -284,7 +284,7 @@ TEST_F(Playlist, AnUnplayableFirstEntryIsReportedOnceKeptAndTheNextOnePlays) {
         SCOPED_TRACE(bad.toStdString());
         Session& s = start({bad, good});
         s.controller.setResumePosition(QStringLiteral("1200"));
-        s.controller.PlayList(s.controller.resumePosition());
+        s.controller.playFrom(s.controller.resumePosition());
         ASSERT_TRUE(QTest::qWaitFor([&] { return s.ended.count() > 0; }, kPatience));
         QTest::qWait(500); // time enough for a second report or a wrong advance
 
@@ -313,7 +313,7 @@ TEST_F(Playlist, AnAdvanceOntoAnUnplayableEntryKeepsIt) {
         QTimer::singleShot(300, &messageBox, &QEventLoop::quit);
         messageBox.exec();
     });
-    s.controller.PlayList(QStringLiteral("0"));
+    s.controller.playFrom(QStringLiteral("0"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.failed.count() > 0; }, kPatience));
     QTest::qWait(500);
 
@@ -338,7 +338,7 @@ TEST_F(Playlist, ARunOfUnplayableEntriesNeverLoops) {
     }
     Session& s = start(bad + QStringList{good});
     s.controller.setLoopPlaylist(true);
-    s.controller.PlayList(QStringLiteral("0"));
+    s.controller.playFrom(QStringLiteral("0"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.ended.count() > 0; }, kPatience));
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.opened.count() > 1; }, kPatience));
 
@@ -365,7 +365,7 @@ TEST_F(Playlist, WithoutASoundDeviceNothingLeavesTheListAndOneRoundIsTried) {
         Session& s = start(files, noSoundDevice(dir.path()));
         s.controller.setLoopPlaylist(loop);
         s.controller.setResumePosition(QStringLiteral("1200"));
-        s.controller.PlayList(s.controller.resumePosition());
+        s.controller.playFrom(s.controller.resumePosition());
         ASSERT_TRUE(QTest::qWaitFor([&] { return s.nothingPlayable.count() > 0; }, kPatience));
         QTest::qWait(1000); // time enough for another round to begin
 
@@ -399,7 +399,7 @@ TEST_F(Playlist, AListFileThatCannotBeWrittenIsReported) {
     EXPECT_FALSE(s.loaded);
     EXPECT_FALSE(s.list.setLines({track}).ok); // the dialog's append, in memory only
 
-    s.controller.PlayList(QStringLiteral("0"));
+    s.controller.playFrom(QStringLiteral("0"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.ended.count() > 0; }, kPatience));
     EXPECT_TRUE(s.list.isEmpty());
     ASSERT_EQ(s.writeFailed.count(), 1);
@@ -408,10 +408,10 @@ TEST_F(Playlist, AListFileThatCannotBeWrittenIsReported) {
 
 TEST_F(Playlist, PlayListOnAnEmptyListDoesNothing) {
     Session& s = start({});
-    s.controller.PlayList(QStringLiteral("0"));
+    s.controller.playFrom(QStringLiteral("0"));
     EXPECT_FALSE(s.controller.isSampling());
     EXPECT_EQ(s.player.mode(), MediaMode::NotOpen);
-    s.controller.Timer2Timer();
+    s.controller.samplePosition();
     EXPECT_EQ(s.controller.resumePosition(), QStringLiteral("0"));
 }
 

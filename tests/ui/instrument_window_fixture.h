@@ -2,23 +2,26 @@
 
 // Shared by the instrument window tests: every window of the program created in start-up
 // order on the fake serial back end, with settings and data in a temporary folder, a
-// counting beeper, and helpers to feed sentences and wait for the event loop.
+// counting beeper, helpers to feed sentences and wait for the event loop, and to find
+// menu items, buttons and texts as the driver sees them.
 
+#include "fake_serial_backend.h"
+#include "settings/settings_store.h"
 #include "ui/beeper.h"
+#include "ui/instrument_menu.h"
 #include "ui/instrument_window.h"
 #include "ui/program_windows.h"
-#include "settings/settings_store.h"
-#include "fake_serial_backend.h"
+#include "wait_until.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDeadlineTimer>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
@@ -26,27 +29,6 @@
 #include <string>
 
 namespace rovan::test {
-
-// Runs the event loop until `done()` holds; false when it did not within the limit, which
-// only keeps a broken test from hanging.
-inline bool waitUntil(const std::function<bool()>& done, int limitMs = 20000) {
-    const QDeadlineTimer deadline(limitMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
-
-inline void processEventsFor(int ms) {
-    const QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-}
 
 // One sentence with its checksum and CR LF.
 inline std::string sentence(const std::string& body) {
@@ -109,7 +91,7 @@ private:
     int& count_;
 };
 
-class MainWindowTest : public ::testing::Test {
+class InstrumentWindowTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
@@ -122,12 +104,10 @@ protected:
     // Creates every window as the program does, with the port switched on, and shows the
     // instrument.
     void start(const QString& portOverride = {}) {
-        MainWindowSetup setup;
+        InstrumentWindowSetup setup;
         setup.configFile = configPath;
         setup.dataDir = dataPath;
-        setup.portOverride = portOverride;
-        setup.baudOverride = baudOverride;
-        setup.recordOverride = recordOverride;
+        setup.commandLine = {portOverride, baudOverride, recordOverride};
         setup.media = media;
         auto backend = std::make_unique<FakeSerialBackend>();
         fake = backend.get();
@@ -135,12 +115,13 @@ protected:
         beeps = 0;
         setup.beeper = std::make_unique<CountingBeeper>(beeps);
         setup.settingsSaveIntervalMs = saveIntervalMs;
+        setup.warningBeepIntervalMs = beepIntervalMs;
         windows = std::make_unique<ProgramWindows>(std::move(setup));
-        form().show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+        instrument().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&instrument()));
     }
 
-    InstrumentWindow& form() { return windows->form(); }
+    InstrumentWindow& instrument() { return windows->instrument(); }
 
     void storeSettings(const Settings& settings) {
         ASSERT_TRUE(SettingsStore(configPath).save(settings).ok);
@@ -149,8 +130,8 @@ protected:
 
     // "&Beenden"; true when the window closed.
     bool quit() {
-        QSignalSpy closed(&form(), &InstrumentWindow::closed);
-        form().Beenden1().trigger();
+        QSignalSpy closed(&instrument(), &InstrumentWindow::closed);
+        instrument().popupMenu().quitItem().trigger();
         return closed.count() == 1;
     }
 
@@ -162,19 +143,67 @@ protected:
 
     // Receives `bytes` and waits until the face has been redrawn for them.
     void receiveAndRedraw(const std::string& bytes) {
-        QSignalSpy redrawn(&form(), &InstrumentWindow::instrumentRedrawn);
+        QSignalSpy redrawn(&instrument(), &InstrumentWindow::instrumentRedrawn);
         receive(bytes);
         ASSERT_TRUE(waitUntil([&] { return redrawn.count() >= 1; }));
     }
 
-    QAction* portItem(const char* name) { return form().Comport().findChild<QAction*>(name); }
+    // The item of `menu` with this caption.
+    static QAction* itemCaptioned(QMenu& menu, const QString& caption) {
+        for (QAction* item : menu.actions()) {
+            if (item->text() == caption)
+                return item;
+        }
+        return nullptr;
+    }
+    // Items of "Comport" and of "Baudrate".
+    QAction* portItem(const QString& caption) {
+        return itemCaptioned(instrument().popupMenu().portMenu(), caption);
+    }
+    QAction* baudItem(const QString& caption) {
+        return itemCaptioned(instrument().popupMenu().baudRateMenu(), caption);
+    }
+    // The caption of the checked port item; empty for none.
+    QString checkedPort() {
+        for (QAction* item : instrument().popupMenu().portMenu().actions()) {
+            if (item->isChecked())
+                return item->text();
+        }
+        return {};
+    }
 
-    static QList<QMessageBox*> errorBoxes() {
+    // The button of `window` with this caption.
+    static QPushButton* buttonCaptioned(QWidget& window, const QString& caption) {
+        for (QPushButton* button : window.findChildren<QPushButton*>()) {
+            if (button->text() == caption)
+                return button;
+        }
+        return nullptr;
+    }
+    static void click(QWidget& window, const QString& caption) {
+        QPushButton* button = buttonCaptioned(window, caption);
+        ASSERT_NE(button, nullptr) << caption.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    // The texts of the visible labels of `window`.
+    static QStringList labelTexts(QWidget& window) {
+        QStringList texts;
+        for (QLabel* label : window.findChildren<QLabel*>()) {
+            if (label->isVisible())
+                texts.append(label->text());
+        }
+        return texts;
+    }
+
+    // The instrument's error boxes on screen.
+    QList<QMessageBox*> errorBoxes() {
         QList<QMessageBox*> boxes;
+        if (!windows)
+            return boxes;
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* box = qobject_cast<QMessageBox*>(w);
-            if (box != nullptr && box->objectName() == QStringLiteral("ErrorBox") &&
-                box->isVisible())
+            if (box != nullptr && box->icon() == QMessageBox::Critical &&
+                box->parentWidget() == &instrument() && box->isVisible())
                 boxes.append(box);
         }
         return boxes;
@@ -188,6 +217,7 @@ protected:
     bool recordOverride = false; // --record
     int beeps = 0;
     int saveIntervalMs = 60000; // settings writes while driving
+    int beepIntervalMs = 2000;  // the speed warning's beep
     // The player: mpv without sound card or window.
     MediaPlayerOptions media = [] {
         MediaPlayerOptions options;

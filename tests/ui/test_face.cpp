@@ -5,7 +5,6 @@
 #include "ui/number_format.h"
 #include "ui/reference_distance.h"
 #include "nmea/rounding.h"
-#include "qt_app_environment.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -14,8 +13,6 @@
 
 namespace rovan {
 namespace {
-
-const auto* const kQtApp = ::testing::AddGlobalTestEnvironment(new test::QtAppEnvironment);
 
 const QColor kNavy(0, 0, 128);
 const QColor kYellow(255, 255, 0);

@@ -1,7 +1,9 @@
 // The instrument window with every window of the program, created in start-up order, on the
-// fake serial back end: settings at start and close, the port menu, the popup menu, blocks
-// through the cluster handler to the face, the odometer and the chart, errors shown in
-// message boxes, and closing while the worker waits in a hand-over.
+// fake serial back end: settings at start and close, the popup menu, received blocks
+// through the decoder to the face, the odometer and the chart, errors shown in message
+// boxes, and closing while the worker waits in a hand-over. The rules the window wires have
+// their own tables (tests/settings, tests/trip, test_face_status.cpp, test_keep_on_top.cpp,
+// test_error_report.cpp).
 
 #include "media_fixture.h"
 #include "ui/dialogs/about_box.h"
@@ -14,7 +16,6 @@
 #include "ui/dialogs/tachograph_window.h"
 #include "ui/transparency_alpha.h"
 #include "ui/dialogs/nmea_log_window.h"
-#include "qt_application.h"
 #include "qt_printers.h"
 #include "serial/serial_port.h"
 #include "instrument_window_fixture.h"
@@ -45,9 +46,6 @@
 namespace rovan {
 namespace {
 
-[[maybe_unused]] auto* const qtApp =
-    ::testing::AddGlobalTestEnvironment(new rovan::test::QtApplication);
-
 using namespace test;
 
 const std::string kGsa = sentence("GPGSA,A,3,05,12,15,18,21,24,25,29,,,,,1.8,0.9,1.6");
@@ -69,35 +67,32 @@ const QStringList kStoredNames = {
     QStringLiteral("Top"),         QStringLiteral("Trans"),
 };
 
-TEST_F(MainWindowTest, AFirstStartAppliesTheDefaultsAndTheCloseWritesAllValues) {
+TEST_F(InstrumentWindowTest, AFirstStartAppliesTheDefaultsAndTheCloseWritesAllValues) {
     ASSERT_FALSE(QFile::exists(configPath));
     start();
 
-    EXPECT_EQ(form().pos(), QPoint(50, 10));
-    EXPECT_EQ(form().size(), QSize(190, 190));
-    ASSERT_NE(form().windowHandle(), nullptr);
-    EXPECT_EQ(form().windowHandle()->mask().boundingRect(), QRect(1, 1, 189, 189))
+    EXPECT_EQ(instrument().pos(), QPoint(50, 10));
+    EXPECT_EQ(instrument().size(), QSize(190, 190));
+    ASSERT_NE(instrument().windowHandle(), nullptr);
+    EXPECT_EQ(instrument().windowHandle()->mask().boundingRect(), QRect(1, 1, 189, 189))
         << "ellipse (1, 1)-(190, 190)";
-    EXPECT_EQ(form().transparencyPercent(), 15);
-    EXPECT_NEAR(form().windowOpacity(), TransparencyAlpha(15) / 255.0, 0.01) << "alpha 216";
-    EXPECT_TRUE(form().Drehen1().isChecked());
-    EXPECT_FALSE(form().Hhenring1().isChecked());
-    EXPECT_TRUE(form().Gauge1().isHidden());
-    EXPECT_EQ(form().tempoLimit(), 100);
-    EXPECT_FALSE(form().tempoOn());
-    EXPECT_EQ(form().Label1().text(), QStringLiteral("Warte auf Daten\nvon Com5!"));
-    ASSERT_NE(portItem("Com51"), nullptr);
-    EXPECT_TRUE(portItem("Com51")->isChecked());
-    EXPECT_TRUE(form().Timer1().isActive());
-    EXPECT_EQ(form().Timer1().interval(), 120000);
-    EXPECT_FALSE(form().Timer3().isActive());
+    EXPECT_EQ(instrument().transparencyPercent(), 15);
+    EXPECT_NEAR(instrument().windowOpacity(), TransparencyAlpha(15) / 255.0, 0.01) << "alpha 216";
+    EXPECT_TRUE(instrument().popupMenu().rotatingCompassItem().isChecked());
+    EXPECT_FALSE(instrument().popupMenu().altitudeRingItem().isChecked());
+    EXPECT_TRUE(instrument().altitudeGauge().isHidden());
+    EXPECT_EQ(instrument().tempoLimit(), 100);
+    EXPECT_FALSE(instrument().tempoOn());
+    EXPECT_EQ(instrument().waitingLabel().text(), QStringLiteral("Warte auf Daten\nvon Com5!"));
+    EXPECT_EQ(checkedPort(), QStringLiteral("Com5"));
+    EXPECT_FALSE(instrument().warningBeep().beeping());
     // The port is on from the end of start-up, on the stored name.
-    EXPECT_TRUE(form().SerialPort1().Active());
+    EXPECT_TRUE(instrument().serialPort().Active());
     EXPECT_EQ(fake->snapshot().portName, "Com5");
     EXPECT_TRUE(errorBoxes().isEmpty());
 
     ASSERT_TRUE(quit());
-    EXPECT_FALSE(form().SerialPort1().Active());
+    EXPECT_FALSE(instrument().serialPort().Active());
     QSettings ini(configPath, QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("1.0"));
     QStringList names = ini.childKeys();
@@ -108,7 +103,7 @@ TEST_F(MainWindowTest, AFirstStartAppliesTheDefaultsAndTheCloseWritesAllValues) 
 
 // The data folder holds the user's lists only: the about box's font goes to a folder of
 // its own.
-TEST_F(MainWindowTest, TheAboutBoxFontStaysOutOfTheDataFolder) {
+TEST_F(InstrumentWindowTest, TheAboutBoxFontStaysOutOfTheDataFolder) {
     start();
     EXPECT_FALSE(QFile::exists(QDir(dataPath).filePath(QStringLiteral("omk-font.ttf"))));
     EXPECT_EQ(QDir(dataPath).entryList(QDir::Files | QDir::Hidden), QStringList());
@@ -123,10 +118,11 @@ struct StoredCase {
     int transparency;    // transparencyPercent
     int tempoLimit;      // from the second block
     const char* port;    // port opened
-    const char* checked; // port item checked, nullptr for none
+    const char* checked; // caption of the port item checked, "" for none
 };
 
-class StoredSettings : public MainWindowTest, public ::testing::WithParamInterface<StoredCase> {};
+class StoredSettings : public InstrumentWindowTest,
+                       public ::testing::WithParamInterface<StoredCase> {};
 
 TEST_P(StoredSettings, ReachTheWindowAndAreWrittenBack) {
     const StoredCase& c = GetParam();
@@ -148,20 +144,17 @@ TEST_P(StoredSettings, ReachTheWindowAndAreWrittenBack) {
     }
 
     start();
-    EXPECT_EQ(form().pos(), c.position) << c.what;
-    EXPECT_EQ(form().transparencyPercent(), c.transparency) << c.what;
-    EXPECT_NEAR(form().windowOpacity(), TransparencyAlpha(c.transparency) / 255.0, 0.01) << c.what;
-    EXPECT_EQ(form().tempoLimit(), c.tempoLimit) << c.what;
-    EXPECT_TRUE(form().tempoOn()) << c.what;
-    EXPECT_EQ(form().portName(), QLatin1String(c.port)) << c.what;
-    EXPECT_EQ(form().Label1().text(),
+    EXPECT_EQ(instrument().pos(), c.position) << c.what;
+    EXPECT_EQ(instrument().transparencyPercent(), c.transparency) << c.what;
+    EXPECT_NEAR(instrument().windowOpacity(), TransparencyAlpha(c.transparency) / 255.0, 0.01)
+        << c.what;
+    EXPECT_EQ(instrument().tempoLimit(), c.tempoLimit) << c.what;
+    EXPECT_TRUE(instrument().tempoOn()) << c.what;
+    EXPECT_EQ(instrument().portName(), QLatin1String(c.port)) << c.what;
+    EXPECT_EQ(instrument().waitingLabel().text(),
               QStringLiteral("Warte auf Daten\nvon %1!").arg(QLatin1String(c.port)))
         << c.what;
-    QAction* checked = form().findChild<QActionGroup*>()->checkedAction();
-    if (c.checked == nullptr)
-        EXPECT_EQ(checked, nullptr) << c.what;
-    else
-        EXPECT_EQ(checked, portItem(c.checked)) << c.what;
+    EXPECT_EQ(checkedPort(), QLatin1String(c.checked)) << c.what;
 
     ASSERT_TRUE(quit());
     const Settings written = stored();
@@ -173,94 +166,52 @@ TEST_P(StoredSettings, ReachTheWindowAndAreWrittenBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StoredSettings,
-    ::testing::Values(
-        StoredCase{"complete file", "Trans", 30, {300, 200}, 30, 120, "Com2", "Com21"},
-        StoredCase{"Trans 90 is used and written back as 70",
-                   "Trans",
-                   90,
-                   {300, 200},
-                   70,
-                   120,
-                   "Com2",
-                   "Com21"},
-        StoredCase{"a missing Lastposi gives the first block its defaults, not the second",
-                   "Lastposi",
-                   QVariant(),
-                   {50, 10},
-                   15,
-                   120,
-                   "Com5",
-                   "Com51"},
-        StoredCase{"a KmGes of the wrong size fails only itself, not the first block",
-                   "KmGes",
-                   QByteArray("1234"),
-                   {300, 200},
-                   30,
-                   120,
-                   "Com2",
-                   "Com21"},
-        StoredCase{"a built-in port name in any case: COM5 is Com5",
-                   "Com",
-                   QStringLiteral("COM5"),
-                   {300, 200},
-                   30,
-                   120,
-                   "Com5",
-                   "Com51"}),
+    ::testing::Values(StoredCase{"complete file", "Trans", 30, {300, 200}, 30, 120, "Com2", "Com2"},
+                      StoredCase{"Trans 90 is used and written back as 70",
+                                 "Trans",
+                                 90,
+                                 {300, 200},
+                                 70,
+                                 120,
+                                 "Com2",
+                                 "Com2"},
+                      StoredCase{
+                          "a missing Lastposi gives the first block its defaults, not the second",
+                          "Lastposi",
+                          QVariant(),
+                          {50, 10},
+                          15,
+                          120,
+                          "Com5",
+                          "Com5"},
+                      StoredCase{"a KmGes of the wrong size fails only itself, not the first block",
+                                 "KmGes",
+                                 QByteArray("1234"),
+                                 {300, 200},
+                                 30,
+                                 120,
+                                 "Com2",
+                                 "Com2"},
+                      StoredCase{"a built-in port name in any case: COM5 is Com5",
+                                 "Com",
+                                 QStringLiteral("COM5"),
+                                 {300, 200},
+                                 30,
+                                 120,
+                                 "Com5",
+                                 "Com5"}),
     [](const ::testing::TestParamInfo<StoredCase>& info) {
         return "Case" + std::to_string(info.index);
     });
 
-TEST_F(MainWindowTest, ThePortItemsSwitchThePortAndTheCloseStoresTheChosenName) {
-    start();
-    QAction* com2 = portItem("Com21");
-    ASSERT_NE(com2, nullptr);
-    com2->trigger();
-
-    EXPECT_TRUE(com2->isChecked());
-    EXPECT_FALSE(portItem("Com51")->isChecked()) << "one radio group";
-    EXPECT_EQ(form().Label1().text(), QStringLiteral("Warte auf Daten\nvon Com2!"));
-    EXPECT_TRUE(form().SerialPort1().Active());
-    EXPECT_EQ(fake->snapshot().portName, "Com2");
-    EXPECT_EQ(fake->snapshot().openCalls, 2) << "closed and opened again under the new name";
-
-    ASSERT_TRUE(quit());
-    EXPECT_EQ(stored().comPort, QStringLiteral("Com2"));
-}
-
-TEST_F(MainWindowTest, AReceiverGivenOnTheCommandLineLeavesTheStoredPortName) {
-    Settings s = firstStartSettings();
-    s.comPort = QStringLiteral("Com3");
-    storeSettings(s);
-
-    start(QStringLiteral("/dev/ttyUSB7"));
-    EXPECT_EQ(form().portName(), QStringLiteral("/dev/ttyUSB7"));
-    EXPECT_EQ(fake->snapshot().portName, "/dev/ttyUSB7");
-    EXPECT_EQ(form().Label1().text(), QStringLiteral("Warte auf Daten\nvon /dev/ttyUSB7!"));
-    EXPECT_EQ(form().findChild<QActionGroup*>()->checkedAction(), nullptr);
-    ASSERT_TRUE(quit());
-    EXPECT_EQ(stored().comPort, QStringLiteral("Com3"));
-
-    // A port chosen in the menu is the driver's new choice and is stored.
-    windows.reset();
-    start(QStringLiteral("/dev/ttyUSB7"));
-    portItem("Com41")->trigger();
-    ASSERT_TRUE(quit());
-    EXPECT_EQ(stored().comPort, QStringLiteral("Com4"));
-}
-
-TEST_F(MainWindowTest, ABlockThroughTheClusterHandlerReachesFaceOdometerAndChart) {
+TEST_F(InstrumentWindowTest, AReceivedBlockReachesFaceOdometerAndChart) {
     Settings s = firstStartSettings();
     s.storedTotalKm = 1234.5;
     storeSettings(s);
     start();
-    QSignalSpy redrawn(&form(), &InstrumentWindow::instrumentRedrawn);
-    auto* trip = windows->odometer().findChild<QLabel*>(QStringLiteral("Label1"));
-    auto* total = windows->odometer().findChild<QLabel*>(QStringLiteral("Label2"));
-    ASSERT_NE(trip, nullptr);
-    ASSERT_NE(total, nullptr);
-    const QImage before = form().PaintBox1().grab().toImage();
-    EXPECT_FALSE(form().Label1().isHidden()) << "the waiting text until the first fix";
+    QSignalSpy redrawn(&instrument(), &InstrumentWindow::instrumentRedrawn);
+    const QImage before = instrument().faceView().grab().toImage();
+    EXPECT_FALSE(instrument().waitingLabel().isHidden()) << "the waiting text until the first fix";
 
     // Three RMC sentences in one block: three counter steps, three samples, one redraw.
     receive(gga(0) + rmc(0) + gga(1) + rmc(1) + gga(2) + rmc(2));
@@ -268,41 +219,42 @@ TEST_F(MainWindowTest, ABlockThroughTheClusterHandlerReachesFaceOdometerAndChart
     processEventsFor(100);
     EXPECT_EQ(redrawn.count(), 1);
     EXPECT_EQ(windows->chart().history().size(), 3u);
-    EXPECT_DOUBLE_EQ(form().nav().speedKmh, 100.0);
+    EXPECT_DOUBLE_EQ(instrument().nav().speedKmh, 100.0);
     // The odometer dialog, hidden meanwhile, shows both figures as it opens.
     windows->odometer().show();
-    EXPECT_EQ(trip->text(), figure("0.1")) << "3 x 27.78 m";
-    EXPECT_EQ(total->text(), figure("1234.6"));
+    EXPECT_TRUE(labelTexts(windows->odometer()).contains(figure("0.1"))) << "3 x 27.78 m";
+    EXPECT_TRUE(labelTexts(windows->odometer()).contains(figure("1234.6"))) << "the total";
 
     // The face is drawn into the paint box: the rotating rose's red marker at the top.
-    const QImage face = form().face().image();
+    const QImage face = instrument().face().image();
     EXPECT_TRUE(isRed(face.pixel(90, 2)));
-    const QImage shown = form().PaintBox1().grab().toImage();
+    const QImage shown = instrument().faceView().grab().toImage();
     EXPECT_NE(shown, before);
     EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32).pixel(90, 90),
               face.convertToFormat(QImage::Format_RGB32).pixel(90, 90));
-    EXPECT_TRUE(form().Label1().isHidden()) << "the dial covers the waiting text";
+    EXPECT_TRUE(instrument().waitingLabel().isHidden()) << "the dial covers the waiting text";
 
     // A block that ends with GSA after its fix, as most receivers end a second, redraws too.
     receive(gga(3) + rmc(3) + kGsa);
     ASSERT_TRUE(waitUntil([&] { return windows->chart().history().size() == 4; }));
     processEventsFor(100);
     EXPECT_EQ(redrawn.count(), 2);
-    EXPECT_EQ(trip->text(), figure("0.1")) << "the open dialog follows each fix";
-    EXPECT_EQ(total->text(), figure("1234.6"));
+    EXPECT_TRUE(labelTexts(windows->odometer()).contains(figure("0.1")))
+        << "the open dialog follows each fix";
+    EXPECT_TRUE(labelTexts(windows->odometer()).contains(figure("1234.6")));
 
     // The same second again (a second talker): no chart sample, no distance.
-    const double tripKm = form().counters().tripKm;
+    const double tripKm = instrument().counters().tripKm;
     receive(rmc(3) + kGsa + kGsa);
     ASSERT_TRUE(waitUntil([&] { return redrawn.count() == 3; }));
     EXPECT_EQ(windows->chart().history().size(), 4u);
-    EXPECT_EQ(form().counters().tripKm, tripKm);
+    EXPECT_EQ(instrument().counters().tripKm, tripKm);
     windows->odometer().hide();
 }
 
-TEST_F(MainWindowTest, TheRightButtonOpensThePopupMenuAtOneSpotAndItsCheckItemsReachTheFace) {
+TEST_F(InstrumentWindowTest, TheRightButtonOpensThePopupMenuAtOneSpotAndItsCheckItemsReachTheFace) {
     start();
-    QMenu& menu = form().PopupMenu2();
+    QMenu& menu = instrument().popupMenu().menu();
     const QPoint expected(50 + 190 - 40, 10 + 190 - 40);
 
     // Two right clicks far apart; in the first menu "&Kompass" is clicked, in the second
@@ -311,67 +263,68 @@ TEST_F(MainWindowTest, TheRightButtonOpensThePopupMenuAtOneSpotAndItsCheckItemsR
         QPoint at;
         QAction* item;
     };
-    for (const Click& click :
-         {Click{{20, 90}, &form().Drehen1()}, Click{{170, 170}, &form().Hhenring1()}}) {
+    for (const Click& click : {Click{{20, 90}, &instrument().popupMenu().rotatingCompassItem()},
+                               Click{{170, 170}, &instrument().popupMenu().altitudeRingItem()}}) {
         QPoint openedAt;
         QTimer::singleShot(0, [&] {
             ASSERT_TRUE(waitUntil([&] { return menu.isVisible(); }));
             openedAt = menu.pos();
             QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(click.item).center());
         });
-        QTest::mousePress(&form().PaintBox1(), Qt::RightButton, {}, click.at);
-        QTest::mouseRelease(&form().PaintBox1(), Qt::RightButton, {}, click.at);
+        QTest::mousePress(&instrument().faceView(), Qt::RightButton, {}, click.at);
+        QTest::mouseRelease(&instrument().faceView(), Qt::RightButton, {}, click.at);
         EXPECT_EQ(openedAt, expected) << "clicked at " << ::testing::PrintToString(click.at);
         EXPECT_FALSE(menu.isVisible());
     }
-    EXPECT_FALSE(form().Drehen1().isChecked());
-    EXPECT_TRUE(form().Hhenring1().isChecked());
+    EXPECT_FALSE(instrument().popupMenu().rotatingCompassItem().isChecked());
+    EXPECT_TRUE(instrument().popupMenu().altitudeRingItem().isChecked());
 
     // The face reads the marks at its next redraw: the fixed rose has no red marker at the
     // top, and the ring shows, full at the highest altitude seen (the first one starts the
     // range, the second climbs above it).
     receiveAndRedraw(gga(0) + rmc(0));
     receiveAndRedraw(gga(1, "260.0") + rmc(1));
-    EXPECT_FALSE(isRed(form().face().image().pixel(90, 2)));
-    EXPECT_FALSE(form().Gauge1().isHidden());
-    EXPECT_EQ(form().Gauge1().percent(), 100);
+    EXPECT_FALSE(isRed(instrument().face().image().pixel(90, 2)));
+    EXPECT_FALSE(instrument().altitudeGauge().isHidden());
+    EXPECT_EQ(instrument().altitudeGauge().percent(), 100);
 
     ASSERT_TRUE(quit());
     EXPECT_FALSE(stored().rotatingCompass);
     EXPECT_TRUE(stored().altitudeRing);
 }
 
-TEST_F(MainWindowTest, Timer1KeepsTheWindowOnTopAndShowsTheAboutBox) {
+// The keep-on-top timer's tick (its intervals: test_keep_on_top.cpp).
+TEST_F(InstrumentWindowTest, ReturningToTheTopShowsTheAboutBoxAndHoldsBackBeenden) {
     start();
-    form().Timer1Timer();
-    EXPECT_EQ(form().Timer1().interval(), 600000);
-    EXPECT_TRUE(windows->infoBox().isVisible());
-    EXPECT_FALSE(form().Beenden1().isEnabled()) << "no quitting while the box is on screen";
-    ASSERT_TRUE(waitUntil([&] { return !windows->infoBox().isVisible(); }));
-    EXPECT_TRUE(form().Beenden1().isEnabled());
+    instrument().returnToTopWithAboutBox();
+    EXPECT_TRUE(windows->aboutBox().isVisible());
+    EXPECT_FALSE(instrument().popupMenu().quitItem().isEnabled())
+        << "no quitting while the box is on screen";
+    ASSERT_TRUE(waitUntil([&] { return !windows->aboutBox().isVisible(); }));
+    EXPECT_TRUE(instrument().popupMenu().quitItem().isEnabled());
 }
 
-TEST_F(MainWindowTest, TheLogWindowShowsTheReceivedLinesWhileItIsOpen) {
+TEST_F(InstrumentWindowTest, TheLogWindowShowsTheReceivedLinesWhileItIsOpen) {
     start();
     NmeaLogWindow& log = windows->log();
     QTimer::singleShot(0, [&] {
         ASSERT_TRUE(waitUntil([&] { return log.isVisible(); }));
-        EXPECT_TRUE(form().nmeaLogEnabled());
+        EXPECT_TRUE(instrument().nmeaLogEnabled());
         receive(gga(0) + rmc(0) + kGsa);
         ASSERT_TRUE(waitUntil([&] { return log.lines().size() == 3; }));
-        log.OKButtonClick();
+        click(log, QStringLiteral("OK"));
     });
-    form().Protokoll1().trigger(); // modal until "OK"
-    EXPECT_FALSE(form().nmeaLogEnabled());
+    instrument().popupMenu().logItem().trigger(); // modal until "OK"
+    EXPECT_FALSE(instrument().nmeaLogEnabled());
     EXPECT_EQ(log.lines().size(), 3);
 }
 
 // The settings file lies under a regular file: it can be read (nothing there) but never
 // written.
-class UnwritableSettings : public MainWindowTest {
+class UnwritableSettings : public InstrumentWindowTest {
 protected:
     void SetUp() override {
-        MainWindowTest::SetUp();
+        InstrumentWindowTest::SetUp();
         QFile blocker(dir.filePath(QStringLiteral("blocker")));
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
         configPath = dir.filePath(QStringLiteral("blocker/rovan.ini"));
@@ -382,27 +335,27 @@ TEST_F(UnwritableSettings, AFailingSettingsWriteShowsAnErrorAndKeepsTheWindowRec
     start();
 
     EXPECT_FALSE(quit());
-    EXPECT_TRUE(form().isVisible());
+    EXPECT_TRUE(instrument().isVisible());
     ASSERT_TRUE(waitUntil([&] { return !errorBoxes().isEmpty(); }));
     EXPECT_TRUE(errorBoxes().front()->text().contains(QStringLiteral("Einstellungen")));
-    EXPECT_TRUE(form().SerialPort1().Active()) << "the instrument goes on showing the drive";
+    EXPECT_TRUE(instrument().serialPort().Active()) << "the instrument goes on showing the drive";
 }
 
 // SIGTERM, SIGINT, SIGHUP: nobody answers a box, so the window closes anyway, with the
 // reason on standard error and exit status 1; "&Beenden" above keeps its box.
 TEST_F(UnwritableSettings, ASignalClosesTheWindowEvenWhenTheSettingsCannotBeWritten) {
     start();
-    QSignalSpy closed(&form(), &InstrumentWindow::closed);
-    form().closeOnSignal();
+    QSignalSpy closed(&instrument(), &InstrumentWindow::closed);
+    instrument().closeOnSignal();
     EXPECT_EQ(closed.count(), 1);
-    EXPECT_EQ(form().exitCode(), 1);
+    EXPECT_EQ(instrument().exitCode(), 1);
     processEventsFor(50);
     EXPECT_TRUE(errorBoxes().isEmpty());
 }
 
 // Qt reported a format error when it read this file; the close writes it, and no false
 // "not saved" keeps the window open.
-TEST_F(MainWindowTest, AFileQtCouldNotParseIsWrittenAtCloseWithoutAnError) {
+TEST_F(InstrumentWindowTest, AFileQtCouldNotParseIsWrittenAtCloseWithoutAnError) {
     {
         QFile f(configPath);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -410,21 +363,21 @@ TEST_F(MainWindowTest, AFileQtCouldNotParseIsWrittenAtCloseWithoutAnError) {
     }
     start();
     ASSERT_TRUE(quit());
-    EXPECT_EQ(form().exitCode(), 0);
+    EXPECT_EQ(instrument().exitCode(), 0);
     EXPECT_TRUE(errorBoxes().isEmpty());
     EXPECT_EQ(stored(), firstStartSettings());
 }
 
 // While the total changes the settings are written within the interval, without a close
 // (a power cut then loses at most that much); a car standing still writes nothing.
-TEST_F(MainWindowTest, WhileTheTotalChangesTheSettingsAreWrittenWithinTheInterval) {
+TEST_F(InstrumentWindowTest, WhileTheTotalChangesTheSettingsAreWrittenWithinTheInterval) {
     saveIntervalMs = 100;
     Settings s = firstStartSettings();
     s.storedTotalKm = 1234.5;
     storeSettings(s);
     start();
     receiveAndRedraw(gga(0) + rmc(0) + gga(1) + rmc(1) + gga(2) + rmc(2));
-    const double driven = form().counters().totalKm;
+    const double driven = instrument().counters().totalKm;
     EXPECT_GT(driven, 1234.5);
     ASSERT_TRUE(waitUntil([&] { return stored().storedTotalKm == driven; }));
     Settings expected = s;
@@ -439,7 +392,7 @@ TEST_F(MainWindowTest, WhileTheTotalChangesTheSettingsAreWrittenWithinTheInterva
     EXPECT_EQ(stored().storedTotalKm, driven);
 }
 
-TEST_F(MainWindowTest, AnUnusableDataFolderIsReportedOnceAndTheInstrumentRuns) {
+TEST_F(InstrumentWindowTest, AnUnusableDataFolderIsReportedOnceAndTheInstrumentRuns) {
     QFile blocker(dir.filePath(QStringLiteral("blocker")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
@@ -452,13 +405,13 @@ TEST_F(MainWindowTest, AnUnusableDataFolderIsReportedOnceAndTheInstrumentRuns) {
     EXPECT_TRUE(errorBoxes().front()->text().contains(QStringLiteral("blocker")));
     errorBoxes().front()->close();
 
-    QSignalSpy redrawn(&form(), &InstrumentWindow::instrumentRedrawn);
+    QSignalSpy redrawn(&instrument(), &InstrumentWindow::instrumentRedrawn);
     receive(gga(0) + rmc(0) + gga(1) + rmc(1));
     EXPECT_TRUE(waitUntil([&] { return redrawn.count() >= 1; }));
     EXPECT_TRUE(quit());
 }
 
-TEST_F(MainWindowTest, ThePlaylistResumesItsFirstTrackWhereTheLastCloseLeftIt) {
+TEST_F(InstrumentWindowTest, ThePlaylistResumesItsFirstTrackWhereTheLastCloseLeftIt) {
     ASSERT_TRUE(QDir().mkpath(dataPath));
     const QString track = dir.filePath(QStringLiteral("track.wav"));
     test::writeWav(track, 20000);
@@ -469,11 +422,12 @@ TEST_F(MainWindowTest, ThePlaylistResumesItsFirstTrackWhereTheLastCloseLeftIt) {
     storeSettings(s);
 
     start();
-    EXPECT_TRUE(form().playlist().isSampling()) << "Timer2 runs";
-    EXPECT_EQ(form().MediaPlayer1().fileName(), track);
-    ASSERT_TRUE(waitUntil([&] { return form().MediaPlayer1().mode() == MediaMode::Playing; }));
-    EXPECT_GE(form().MediaPlayer1().position(), 5000) << "resumed, not from the start";
-    EXPECT_EQ(form().mmPlay().lines(), QStringList{track});
+    EXPECT_TRUE(instrument().lists().playlist().isSampling()) << "the position sampler runs";
+    EXPECT_EQ(instrument().lists().mediaPlayer().fileName(), track);
+    ASSERT_TRUE(
+        waitUntil([&] { return instrument().lists().mediaPlayer().mode() == MediaMode::Playing; }));
+    EXPECT_GE(instrument().lists().mediaPlayer().position(), 5000) << "resumed, not from the start";
+    EXPECT_EQ(instrument().lists().playlistLines().lines(), QStringList{track});
 
     ASSERT_TRUE(quit());
     QFile written(QDir(dataPath).filePath(QStringLiteral("liste.txt")));
@@ -485,7 +439,7 @@ TEST_F(MainWindowTest, ThePlaylistResumesItsFirstTrackWhereTheLastCloseLeftIt) {
 // The worker hands each block over and waits until this thread has run it. Closing or
 // destroying the windows while it waits must neither hang nor deliver into a window that
 // is gone.
-TEST_F(MainWindowTest, ClosingWhileTheWorkerWaitsInAHandOverReturns) {
+TEST_F(InstrumentWindowTest, ClosingWhileTheWorkerWaitsInAHandOverReturns) {
     for (const bool closeFirst : {true, false}) {
         start();
         receive(gga(0) + rmc(0) + gga(1) + rmc(1));
@@ -499,7 +453,7 @@ TEST_F(MainWindowTest, ClosingWhileTheWorkerWaitsInAHandOverReturns) {
 
         if (closeFirst) {
             ASSERT_TRUE(quit()) << "closed with a hand-over pending";
-            EXPECT_FALSE(form().SerialPort1().Active());
+            EXPECT_FALSE(instrument().serialPort().Active());
         }
         windows.reset();
         SUCCEED() << (closeFirst ? "closed, then destroyed" : "destroyed while receiving");

@@ -4,21 +4,21 @@
 // the speed warning's beep, the multimedia dialog's copy of the playlist, and one error box
 // per run of the same failure.
 
-#include "media_fixture.h"
-#include "ui/face_paint_box.h"
-#include "ui/dialogs/keyboard_dialog.h"
-#include "ui/dialogs/odometer_dialog.h"
-#include "ui/dialogs/touch_menu.h"
-#include "ui/dialogs/speed_warning_dialog.h"
-#include "ui/dialogs/tachograph_window.h"
 #include "files/line_list.h"
 #include "files/list_text.h"
-#include "ui/dialogs/media_dialog.h"
-#include "ui/dialogs/place_dialog.h"
+#include "instrument_window_fixture.h"
+#include "media_fixture.h"
 #include "qt_printers.h"
 #include "serial/serial_port.h"
 #include "small_file_system.h"
-#include "instrument_window_fixture.h"
+#include "ui/dialogs/keyboard_dialog.h"
+#include "ui/dialogs/media_dialog.h"
+#include "ui/dialogs/odometer_dialog.h"
+#include "ui/dialogs/place_dialog.h"
+#include "ui/dialogs/speed_warning_dialog.h"
+#include "ui/dialogs/tachograph_window.h"
+#include "ui/dialogs/touch_menu.h"
+#include "ui/face_paint_box.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +26,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -46,18 +47,9 @@ namespace {
 
 using namespace test;
 
-class MainWindowTools : public MainWindowTest {
+class InstrumentWindowTools : public InstrumentWindowTest {
 protected:
-    TouchMenu& menu() { return windows->menu(); }
-
-    static QPushButton* buttonOf(QWidget& window, const char* name) {
-        return window.findChild<QPushButton*>(QLatin1String(name));
-    }
-    static void click(QWidget& window, const char* name) {
-        QPushButton* button = buttonOf(window, name);
-        ASSERT_NE(button, nullptr) << name;
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
+    TouchMenu& menu() { return windows->touchMenu(); }
 
     // Double-clicks the face and runs `steps` while the touch menu's modal loop runs. A menu
     // or keyboard still open after a while is closed, so a fault fails the test instead of
@@ -76,7 +68,7 @@ protected:
             menu().reject();
         });
         watchdog.start(15000);
-        QTest::mouseDClick(&form().PaintBox1(), Qt::LeftButton, {}, QPoint(90, 90));
+        QTest::mouseDClick(&instrument().faceView(), Qt::LeftButton, {}, QPoint(90, 90));
         EXPECT_TRUE(opened) << "the touch menu runs modally";
         EXPECT_FALSE(menu().isVisible());
     }
@@ -84,13 +76,13 @@ protected:
     // Inside the menu: "Position\nSpeichern!", the name "T" typed on the keyboard, "OK".
     void saveT() {
         KeyboardDialog& keyboard = windows->keyboard();
-        QTimer::singleShot(0, &keyboard, [this, &keyboard] {
-            for (int i = 0; i < 4; ++i) // key 8: t u v T
-                click(keyboard, "SpeedButton8");
-            keyboard.Timer1Timer();
-            click(keyboard, "OKBtn");
+        QTimer::singleShot(0, &keyboard, [&keyboard] {
+            auto* name = keyboard.findChild<QLineEdit*>();
+            ASSERT_NE(name, nullptr);
+            QTest::keyClicks(name, QStringLiteral("T"));
+            click(keyboard, QStringLiteral("OK"));
         });
-        click(menu(), "SpeedButton1");
+        click(menu(), QStringLiteral("Position\nSpeichern!"));
     }
 
     // The tools the menu leads to, and whether each is on screen.
@@ -98,12 +90,13 @@ protected:
         return {{"odometer", &windows->odometer()},
                 {"chart", &windows->chart()},
                 {"multimedia", &windows->mediaDialog()},
-                {"tempo", &windows->tempo()}};
+                {"tempo", &windows->speedWarningDialog()}};
     }
 
-    QString memo1() {
-        auto* memo = windows->mediaDialog().findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
-        return memo != nullptr ? memo->toPlainText() : QStringLiteral("<no Memo1>");
+    // The multimedia dialog's copy of the playlist.
+    QString playlistCopy() {
+        auto* copy = windows->mediaDialog().findChild<QPlainTextEdit*>();
+        return copy != nullptr ? copy->toPlainText() : QStringLiteral("<no playlist copy>");
     }
 
     // The data folder replaced by a plain file, so that no list can be written; and back.
@@ -118,7 +111,7 @@ protected:
     }
 
     // Error boxes on screen now, which are then closed.
-    static int takeErrorBoxes() {
+    int takeErrorBoxes() {
         processEventsFor(50);
         const QList<QMessageBox*> boxes = errorBoxes();
         for (QMessageBox* box : boxes)
@@ -127,21 +120,21 @@ protected:
     }
 };
 
-TEST_F(MainWindowTools, EveryWindowIsCreatedHiddenAndThePortIsOnFromTheMenusCreation) {
+TEST_F(InstrumentWindowTools, EveryWindowIsCreatedHiddenAndThePortIsOnFromTheMenusCreation) {
     start();
     for (const auto& [name, window] : tools())
         EXPECT_FALSE(window->isVisible()) << name;
     EXPECT_FALSE(menu().isVisible());
     EXPECT_FALSE(windows->keyboard().isVisible());
-    EXPECT_FALSE(windows->positionDialog().isVisible());
-    EXPECT_TRUE(form().SerialPort1().Active());
+    EXPECT_FALSE(windows->placeDialog().isVisible());
+    EXPECT_TRUE(instrument().serialPort().Active());
     EXPECT_EQ(fake->snapshot().openCalls, 1) << "switched on once, by the touch menu";
-    EXPECT_FALSE(form().mmDialogShown());
+    EXPECT_FALSE(instrument().lists().mediaDialogShown());
 }
 
 // Each button of the touch menu, from a double click on the face: the window it leads to
 // comes up, and only that one.
-TEST_F(MainWindowTools, ADoubleClickOpensTheTouchMenuAndEachButtonItsWindow) {
+TEST_F(InstrumentWindowTools, ADoubleClickOpensTheTouchMenuAndEachButtonItsWindow) {
     Settings s = firstStartSettings();
     s.tempoLimit = 120;
     s.tempoOn = true;
@@ -149,18 +142,18 @@ TEST_F(MainWindowTools, ADoubleClickOpensTheTouchMenuAndEachButtonItsWindow) {
     start();
 
     struct Row {
-        const char* button;
+        QString button;
         const char* opens; // nullptr: nothing
     };
     const Row rows[] = {
-        {"SpeedButton2", nullptr},      // "Zurück"
-        {"SpeedButton3", "odometer"},   // "Kilometer-\nzähler"
-        {"SpeedButton4", "chart"},      // "Fahrten-\nschreiber"
-        {"SpeedButton5", "multimedia"}, // "Multimedia"
-        {"SpeedButton6", "tempo"},      // "Tempomat"
+        {QStringLiteral("Zurück"), nullptr},
+        {QStringLiteral("Kilometer-\nzähler"), "odometer"},
+        {QStringLiteral("Fahrten-\nschreiber"), "chart"},
+        {QStringLiteral("Multimedia"), "multimedia"},
+        {QStringLiteral("Tempomat"), "tempo"},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.button);
+        SCOPED_TRACE(row.button.toStdString());
         for (const auto& [name, window] : tools())
             window->hide();
         doubleClickFace([&] { click(menu(), row.button); });
@@ -172,53 +165,54 @@ TEST_F(MainWindowTools, ADoubleClickOpensTheTouchMenuAndEachButtonItsWindow) {
             EXPECT_EQ(window->isVisible(), wanted) << name;
         }
     }
-    EXPECT_TRUE(form().mmDialogShown());
+    EXPECT_TRUE(instrument().lists().mediaDialogShown());
     // The speed-warning dialog edits the window's values.
-    EXPECT_EQ(windows->tempo().tempoLimit(), 120);
-    EXPECT_TRUE(windows->tempo().tempoOn());
-    EXPECT_FALSE(windows->positionDialog().isVisible());
+    EXPECT_EQ(windows->speedWarningDialog().tempoLimit(), 120);
+    EXPECT_TRUE(windows->speedWarningDialog().tempoOn());
+    EXPECT_FALSE(windows->placeDialog().isVisible());
 }
 
 // A place saved through the menu and the keyboard at the spot of the last fix; the next
 // fix on that spot after the menu has closed shows it in the current-position dialog, which
 // cannot be closed until a fix elsewhere arrives. While the menu is open the dialog stays
 // out of its way.
-TEST_F(MainWindowTools, APlaceSavedThroughTheMenuIsRecognisedByTheNextFixOnThatSpot) {
+TEST_F(InstrumentWindowTools, APlaceSavedThroughTheMenuIsRecognisedByTheNextFixOnThatSpot) {
     start();
     receiveAndRedraw(gga(0) + rmc(0, "123.5"));
-    const QString key = QString::fromStdString(form().nav().positionKey);
+    const QString key = QString::fromStdString(instrument().nav().positionKey);
     ASSERT_NE(key, QStringLiteral("0-0"));
-    PlaceDialog& dialog = windows->positionDialog();
+    PlaceDialog& dialog = windows->placeDialog();
 
     doubleClickFace([&] {
         saveT();
         EXPECT_TRUE(menu().isVisible()) << "saving leaves the menu open";
         receiveAndRedraw(gga(1) + rmc(1)); // still standing on the new place
         EXPECT_FALSE(dialog.isVisible()) << "not over the open menu";
-        click(menu(), "SpeedButton2");
+        click(menu(), QStringLiteral("Zurück"));
     });
     EXPECT_EQ(menu().key(), key);
     const QString course =
         QStringLiteral("123") + QLocale::system().decimalPoint() + QStringLiteral("5");
-    ASSERT_EQ(form().mmOrte().lines(), QStringList{key + QStringLiteral("=T###") + course});
+    ASSERT_EQ(instrument().lists().places().lines(),
+              QStringList{key + QStringLiteral("=T###") + course});
     for (const auto& [name, window] : tools())
         EXPECT_FALSE(window->isVisible()) << name;
     EXPECT_FALSE(dialog.isVisible()) << "only a fix after the menu shows it";
 
-    QPushButton* close = buttonOf(dialog, "Button1");
+    QPushButton* close = buttonCaptioned(dialog, QStringLiteral("Schließen"));
     ASSERT_NE(close, nullptr);
     receiveAndRedraw(gga(2) + rmc(2));
     ASSERT_TRUE(dialog.isVisible());
-    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("T"));
+    EXPECT_TRUE(labelTexts(dialog).contains(QStringLiteral("T")));
     EXPECT_FALSE(close->isEnabled()) << "standing on the place";
-    EXPECT_EQ(form().nav().matchedPlaceKey, key.toStdString());
+    EXPECT_EQ(instrument().nav().matchedPlaceKey, key.toStdString());
 
     // Opened again on the place: the dialog steps aside for the menu and is back after it.
     doubleClickFace([&] {
         EXPECT_FALSE(dialog.isVisible());
         receiveAndRedraw(gga(3) + rmc(3));
         EXPECT_FALSE(dialog.isVisible());
-        click(menu(), "SpeedButton2");
+        click(menu(), QStringLiteral("Zurück"));
     });
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_FALSE(close->isEnabled());
@@ -231,75 +225,88 @@ TEST_F(MainWindowTools, APlaceSavedThroughTheMenuIsRecognisedByTheNextFixOnThatS
 }
 
 // The speed warning set in its dialog: over the limit the counting beeper beeps at once and
-// Timer3 keeps beeping; at or below it the beeps stop. The values are stored at close.
-TEST_F(MainWindowTools, TheSpeedWarningSetInItsDialogBeepsOverTheLimitAndIsStored) {
+// the beep goes on; at or below it the beeps stop. The values are stored at close.
+TEST_F(InstrumentWindowTools, TheSpeedWarningSetInItsDialogBeepsOverTheLimitAndIsStored) {
     start();
-    doubleClickFace([this] { click(menu(), "SpeedButton6"); });
-    SpeedWarningDialog& tempo = windows->tempo();
+    doubleClickFace([this] { click(menu(), QStringLiteral("Tempomat")); });
+    SpeedWarningDialog& tempo = windows->speedWarningDialog();
     ASSERT_TRUE(tempo.isVisible());
     for (int i = 0; i < 3; ++i)
-        click(tempo, "SpeedButton1"); // "<": 100 -> 70
-    click(tempo, "SpeedButton3");     // on
-    click(tempo, "OKBtn");
+        click(tempo, QStringLiteral("<")); // 100 -> 70
+    click(tempo, QStringLiteral("Tempomat ist aus"));
+    click(tempo, QStringLiteral("OK"));
     EXPECT_FALSE(tempo.isVisible());
-    EXPECT_EQ(form().tempoLimit(), 70);
-    EXPECT_TRUE(form().tempoOn());
+    EXPECT_EQ(instrument().tempoLimit(), 70);
+    EXPECT_TRUE(instrument().tempoOn());
     EXPECT_EQ(beeps, 0) << "the warning acts at the next redraw";
 
     receiveAndRedraw(gga(0) + rmc(0)); // 100 km/h
     EXPECT_EQ(beeps, 1) << "over the limit: one beep at once";
-    EXPECT_TRUE(form().Timer3().isActive());
-    EXPECT_EQ(form().Timer3().interval(), 2000);
+    EXPECT_TRUE(instrument().warningBeep().beeping());
     receiveAndRedraw(gga(1) + rmc(1));
-    EXPECT_EQ(beeps, 1) << "a redraw over the limit keeps the timer's rhythm";
-    // Each tick of Timer3 beeps (a short interval spares the test the two seconds).
-    form().Timer3().setInterval(20);
-    form().Timer3().start();
-    ASSERT_TRUE(waitUntil([&] { return beeps >= 3; }));
-
+    EXPECT_EQ(beeps, 1) << "a redraw over the limit keeps the beep's rhythm";
     receiveAndRedraw(gga(2) + rmc(2, "90.0", "20.0")); // 37 km/h
-    EXPECT_FALSE(form().Timer3().isActive());
-    const int silenced = beeps;
-    processEventsFor(100);
-    EXPECT_EQ(beeps, silenced);
+    EXPECT_FALSE(instrument().warningBeep().beeping());
 
     ASSERT_TRUE(quit());
     EXPECT_EQ(stored().tempoLimit, 70);
     EXPECT_TRUE(stored().tempoOn);
 }
 
-TEST_F(MainWindowTools, TheMultimediaDialogsMemoFollowsThePlaylistOnceItHasBeenShown) {
+// Over the limit the beep repeats at its interval (shortened here, two seconds in the
+// program) while fixes keep coming, until a fix at or below the limit.
+TEST_F(InstrumentWindowTools, TheWarningBeepRepeatsUntilAFixBelowTheLimit) {
+    beepIntervalMs = 20;
+    Settings s = firstStartSettings();
+    s.tempoLimit = 70;
+    s.tempoOn = true;
+    storeSettings(s);
+    start();
+    receiveAndRedraw(gga(0) + rmc(0)); // 100 km/h
+    ASSERT_TRUE(waitUntil([&] { return beeps >= 3; }));
+    receiveAndRedraw(gga(1) + rmc(1));
+    const int before = beeps;
+    ASSERT_TRUE(waitUntil([&] { return beeps >= before + 2; })) << "a fix over the limit";
+
+    receiveAndRedraw(gga(2) + rmc(2, "90.0", "20.0")); // 37 km/h
+    const int silenced = beeps;
+    processEventsFor(100);
+    EXPECT_EQ(beeps, silenced);
+}
+
+TEST_F(InstrumentWindowTools,
+       TheMultimediaDialogsPlaylistCopyFollowsThePlaylistOnceItHasBeenShown) {
     start();
     const QString a = QStringLiteral("/music/a.mp3");
     const QString b = QStringLiteral("/music/b.mp3");
-    ASSERT_TRUE(form().mmPlay().append(a).ok);
-    EXPECT_EQ(memo1(), QString()) << "not shown yet";
+    ASSERT_TRUE(instrument().lists().playlistLines().append(a).ok);
+    EXPECT_EQ(playlistCopy(), QString()) << "not shown yet";
 
-    doubleClickFace([this] { click(menu(), "SpeedButton5"); });
+    doubleClickFace([this] { click(menu(), QStringLiteral("Multimedia")); });
     MediaDialog& dialog = windows->mediaDialog();
     ASSERT_TRUE(dialog.isVisible());
-    EXPECT_TRUE(form().mmDialogShown());
-    EXPECT_EQ(memo1(), a);
+    EXPECT_TRUE(instrument().lists().mediaDialogShown());
+    EXPECT_EQ(playlistCopy(), a);
 
-    ASSERT_TRUE(form().mmPlay().append(b).ok);
-    EXPECT_EQ(memo1(), a + QLatin1Char('\n') + b);
+    ASSERT_TRUE(instrument().lists().playlistLines().append(b).ok);
+    EXPECT_EQ(playlistCopy(), a + QLatin1Char('\n') + b);
 
-    click(dialog, "OKBtn");
+    click(dialog, QStringLiteral("OK"));
     EXPECT_FALSE(dialog.isVisible());
-    ASSERT_TRUE(form().mmPlay().removeAt(0).ok);
-    EXPECT_EQ(memo1(), b) << "followed while hidden, too";
+    ASSERT_TRUE(instrument().lists().playlistLines().removeAt(0).ok);
+    EXPECT_EQ(playlistCopy(), b) << "followed while hidden, too";
 
     // "btClear" empties the list and forgets the last file; the close then stores the drive.
-    click(dialog, "btClear");
-    EXPECT_EQ(memo1(), QString());
+    click(dialog, QStringLiteral("btClear"));
+    EXPECT_EQ(playlistCopy(), QString());
     ASSERT_TRUE(quit());
-    EXPECT_FALSE(form().mediaDrive().isEmpty());
-    EXPECT_EQ(stored().lastMediaFile, form().mediaDrive());
+    EXPECT_FALSE(instrument().lists().mediaDrive().isEmpty());
+    EXPECT_EQ(stored().lastMediaFile, instrument().lists().mediaDrive());
 }
 
 // A list file that cannot be written is reported once per run of failures, whoever made
 // the change; a success in between starts a new run.
-TEST_F(MainWindowTools, AFailingListWriteIsShownOncePerRunOfFailures) {
+TEST_F(InstrumentWindowTools, AFailingListWriteIsShownOncePerRunOfFailures) {
     start();
 
     // "orte.rvn", saved through the menu four times.
@@ -309,7 +316,7 @@ TEST_F(MainWindowTools, AFailingListWriteIsShownOncePerRunOfFailures) {
         processEventsFor(50);
         ASSERT_EQ(errorBoxes().size(), 1);
         // On the middle of the screen, not over the instrument in its corner.
-        const QPoint middle = form().screen()->availableGeometry().center();
+        const QPoint middle = instrument().screen()->availableGeometry().center();
         EXPECT_LE((errorBoxes().front()->frameGeometry().center() - middle).manhattanLength(), 2);
         EXPECT_EQ(takeErrorBoxes(), 1);
         saveT();
@@ -321,23 +328,23 @@ TEST_F(MainWindowTools, AFailingListWriteIsShownOncePerRunOfFailures) {
         saveT();
         EXPECT_EQ(takeErrorBoxes(), 1) << "a new run";
         repairDataFolder();
-        click(menu(), "SpeedButton2");
+        click(menu(), QStringLiteral("Zurück"));
     });
-    EXPECT_EQ(form().mmOrte().count(), 4) << "kept in memory";
+    EXPECT_EQ(instrument().lists().places().count(), 4) << "kept in memory";
 
     // "liste.txt", from the end of a track and from the multimedia dialog.
-    ASSERT_TRUE(form().mmPlay().append(QStringLiteral("/music/a.mp3")).ok);
+    ASSERT_TRUE(instrument().lists().playlistLines().append(QStringLiteral("/music/a.mp3")).ok);
     breakDataFolder();
-    form().playlist().MediaPlayer1Notify(); // the track ended: line 0 goes
+    instrument().lists().playlist().trackPlayedToEnd(); // the track ended: line 0 goes
     EXPECT_EQ(takeErrorBoxes(), 1);
-    EXPECT_TRUE(form().mmPlay().isEmpty());
-    windows->mediaDialog().btClearClick();
+    EXPECT_TRUE(instrument().lists().playlistLines().isEmpty());
+    buttonCaptioned(windows->mediaDialog(), QStringLiteral("btClear"))->click();
     EXPECT_EQ(takeErrorBoxes(), 0) << "the same file, the same failure";
     repairDataFolder();
-    windows->mediaDialog().btClearClick();
+    buttonCaptioned(windows->mediaDialog(), QStringLiteral("btClear"))->click();
     EXPECT_EQ(takeErrorBoxes(), 0);
     breakDataFolder();
-    windows->mediaDialog().btClearClick();
+    buttonCaptioned(windows->mediaDialog(), QStringLiteral("btClear"))->click();
     const QList<QMessageBox*> boxes = errorBoxes();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes.front()->text().contains(QStringLiteral("liste.txt")));
@@ -348,7 +355,7 @@ TEST_F(MainWindowTools, AFailingListWriteIsShownOncePerRunOfFailures) {
 // On a full disk, "Löschen!" on one place leaves "orte.rvn" as it was (it used to empty the
 // file, erasing the other places too, with no box); the driver sees one box for the run of
 // failures, and once there is room again the next change writes the list.
-TEST_F(MainWindowTools, DeletingAPlaceOnAFullDiskKeepsTheFileAndShowsOneBox) {
+TEST_F(InstrumentWindowTools, DeletingAPlaceOnAFullDiskKeepsTheFileAndShowsOneBox) {
     test::SmallFileSystem disk;
     if (!disk.mounted())
         GTEST_SKIP() << disk.whyNot().toStdString();
@@ -356,9 +363,10 @@ TEST_F(MainWindowTools, DeletingAPlaceOnAFullDiskKeepsTheFileAndShowsOneBox) {
     const QString orte = disk.filePath(QStringLiteral("orte.rvn"));
     start();
     receiveAndRedraw(gga(0) + rmc(0));
-    const QString key = QString::fromStdString(form().nav().positionKey);
-    ASSERT_TRUE(form()
-                    .mmOrte()
+    const QString key = QString::fromStdString(instrument().nav().positionKey);
+    ASSERT_TRUE(instrument()
+                    .lists()
+                    .places()
                     .setLines({key + QStringLiteral("=Hier###90"),
                                QStringLiteral("4800-1100=Anderswo###0")})
                     .ok);
@@ -368,15 +376,17 @@ TEST_F(MainWindowTools, DeletingAPlaceOnAFullDiskKeepsTheFileAndShowsOneBox) {
     file.close();
     ASSERT_TRUE(disk.fillLeaving(0));
 
-    PlaceDialog& dialog = windows->positionDialog();
+    PlaceDialog& dialog = windows->placeDialog();
     receiveAndRedraw(gga(1) + rmc(1));
     ASSERT_TRUE(dialog.isVisible()) << "standing on the place";
-    click(dialog, "Button2");
-    EXPECT_EQ(form().mmOrte().count(), 1);
+    click(dialog, QStringLiteral("Löschen!"));
+    EXPECT_EQ(instrument().lists().places().count(), 1);
     const QList<QMessageBox*> boxes = errorBoxes();
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes.front()->text().contains(QStringLiteral("der Datenträger ist voll")))
-        << boxes.front()->text().toStdString();
+    // The box wraps long lines; the reason is whole on one of them or across two.
+    const QString said =
+        QString(boxes.front()->text()).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    EXPECT_TRUE(said.contains(QStringLiteral("der Datenträger ist voll"))) << said.toStdString();
     EXPECT_EQ(takeErrorBoxes(), 1);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), both) << "both places stay on the disk";
@@ -388,21 +398,21 @@ TEST_F(MainWindowTools, DeletingAPlaceOnAFullDiskKeepsTheFileAndShowsOneBox) {
         disk.freeUp();
         saveT();
         EXPECT_EQ(takeErrorBoxes(), 0) << "written";
-        click(menu(), "SpeedButton2");
+        click(menu(), QStringLiteral("Zurück"));
     });
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), listText(form().mmOrte().lines()));
+    EXPECT_EQ(file.readAll(), listText(instrument().lists().places().lines()));
 }
 
 // A track that cannot be played is reported once until a track opens again.
 // A megabyte-long line in "liste.txt": its box stays short and wholly on the screen, with
 // its button within reach of a finger.
-TEST_F(MainWindowTools, AnErrorBoxAboutAHugeListLineStaysOnTheScreen) {
+TEST_F(InstrumentWindowTools, AnErrorBoxAboutAHugeListLineStaysOnTheScreen) {
     start();
     const QString huge = dir.filePath(QString(1 << 20, QLatin1Char('x')) + QStringLiteral(".mp3"));
-    ASSERT_TRUE(form().mmPlay().setLines({huge}).ok);
-    form().playlist().PlayList(QStringLiteral("0"));
-    ASSERT_TRUE(waitUntil([] { return !errorBoxes().isEmpty(); }));
+    ASSERT_TRUE(instrument().lists().playlistLines().setLines({huge}).ok);
+    instrument().lists().playlist().playFrom(QStringLiteral("0"));
+    ASSERT_TRUE(waitUntil([this] { return !errorBoxes().isEmpty(); }));
     QMessageBox* box = errorBoxes().front();
     EXPECT_LT(box->text().size(), 1000);
     const QRect area = box->screen()->availableGeometry();
@@ -411,29 +421,29 @@ TEST_F(MainWindowTools, AnErrorBoxAboutAHugeListLineStaysOnTheScreen) {
     EXPECT_EQ(takeErrorBoxes(), 1);
 }
 
-TEST_F(MainWindowTools, ATrackThatCannotBePlayedIsShownOnceUntilATrackOpens) {
+TEST_F(InstrumentWindowTools, ATrackThatCannotBePlayedIsShownOnceUntilATrackOpens) {
     start();
     const QString missing = dir.filePath(QStringLiteral("missing.mp3"));
     const QString good = dir.filePath(QStringLiteral("good.wav"));
     test::writeWav(good, 20000);
-    PlaylistController& playlist = form().playlist();
+    PlaylistController& playlist = instrument().lists().playlist();
 
-    ASSERT_TRUE(form().mmPlay().setLines({missing}).ok);
-    playlist.PlayList(QStringLiteral("0"));
-    ASSERT_TRUE(waitUntil([] { return !errorBoxes().isEmpty(); }));
+    ASSERT_TRUE(instrument().lists().playlistLines().setLines({missing}).ok);
+    playlist.playFrom(QStringLiteral("0"));
+    ASSERT_TRUE(waitUntil([this] { return !errorBoxes().isEmpty(); }));
     EXPECT_TRUE(errorBoxes().front()->text().contains(QStringLiteral("missing.mp3")));
     EXPECT_EQ(takeErrorBoxes(), 1);
-    playlist.PlayList(QStringLiteral("0"));
+    playlist.playFrom(QStringLiteral("0"));
     processEventsFor(500);
     EXPECT_EQ(takeErrorBoxes(), 0) << "the same file fails the same way";
 
-    ASSERT_TRUE(form().mmPlay().setLines({good, missing}).ok);
-    QSignalSpy opened(&form().MediaPlayer1(), &MediaPlayer::opened);
-    playlist.PlayList(QStringLiteral("0"));
+    ASSERT_TRUE(instrument().lists().playlistLines().setLines({good, missing}).ok);
+    QSignalSpy opened(&instrument().lists().mediaPlayer(), &MediaPlayer::opened);
+    playlist.playFrom(QStringLiteral("0"));
     ASSERT_TRUE(waitUntil([&] { return opened.count() == 1; }));
-    ASSERT_TRUE(form().mmPlay().removeAt(0).ok);
-    playlist.PlayList(QStringLiteral("0"));
-    EXPECT_TRUE(waitUntil([] { return !errorBoxes().isEmpty(); })) << "a new run";
+    ASSERT_TRUE(instrument().lists().playlistLines().removeAt(0).ok);
+    playlist.playFrom(QStringLiteral("0"));
+    EXPECT_TRUE(waitUntil([this] { return !errorBoxes().isEmpty(); })) << "a new run";
     EXPECT_EQ(takeErrorBoxes(), 1);
 }
 
@@ -474,7 +484,7 @@ private:
 
 // No sound device: each track is said once (box and standard error), then that nothing in
 // the list can be played; the list and "liste.txt" keep every entry.
-TEST_F(MainWindowTools, WithoutSoundEveryTrackIsSaidOnceThenThatNothingPlaysAndTheListStays) {
+TEST_F(InstrumentWindowTools, WithoutSoundEveryTrackIsSaidOnceThenThatNothingPlaysAndTheListStays) {
     media.audioOutput = QStringLiteral("pcm");
     media.mpvOptions = {
         {QStringLiteral("ao-pcm-file"), dir.filePath(QStringLiteral("no/such/folder/sound.wav"))}};
@@ -483,13 +493,13 @@ TEST_F(MainWindowTools, WithoutSoundEveryTrackIsSaidOnceThenThatNothingPlaysAndT
                                dir.filePath(QStringLiteral("b.wav"))};
     for (const QString& file : files)
         test::writeWav(file, 300);
-    ASSERT_TRUE(form().mmPlay().setLines(files).ok);
+    ASSERT_TRUE(instrument().lists().playlistLines().setLines(files).ok);
     const QString summary =
         QStringLiteral("Keine Datei der Wiedergabeliste kann abgespielt werden.");
 
     StderrCapture said;
     QStringList shown;
-    form().playlist().PlayList(QStringLiteral("0"));
+    instrument().lists().playlist().playFrom(QStringLiteral("0"));
     ASSERT_TRUE(waitUntil([&] {
         for (QMessageBox* box : errorBoxes()) {
             shown.append(box->text());
@@ -520,8 +530,8 @@ TEST_F(MainWindowTools, WithoutSoundEveryTrackIsSaidOnceThenThatNothingPlaysAndT
             << playback[i].toStdString();
     }
     EXPECT_EQ(playback[2], QStringLiteral("rovan: ") + summary);
-    EXPECT_EQ(form().mmPlay().lines(), files);
-    LineList onDisk(form().mmPlay().filePath());
+    EXPECT_EQ(instrument().lists().playlistLines().lines(), files);
+    LineList onDisk(instrument().lists().playlistLines().filePath());
     ASSERT_TRUE(onDisk.load().ok);
     EXPECT_EQ(onDisk.lines(), files);
 }

@@ -1,10 +1,10 @@
-// The speed warning on the face: the limit arithmetic and the bar and sign geometry as
-// tables, then the drawing calls of the speed-limit step recorded from the face's canvas, the
-// canvas state it leaves for the rose, and the pixels it paints.
+// The speed warning on the face: the bar and sign geometry as tables, then the drawing calls
+// of the speed-limit step recorded from the face's canvas, the canvas state it leaves for the
+// rose, and the pixels it paints. The limit's steps and the beep: tests/trip.
 #include "canvas_recorder.h"
+#include "trip/speed_warning.h"
 #include "ui/instrument_face.h"
 #include "ui/speed_limit_indicator.h"
-#include "qt_app_environment.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -14,8 +14,6 @@
 namespace rovan {
 namespace {
 
-const auto* const kQtApp = ::testing::AddGlobalTestEnvironment(new test::QtAppEnvironment);
-
 const QColor kGreen(0, 128, 0);
 const QColor kRed(255, 0, 0);
 const QColor kWhite(255, 255, 255);
@@ -23,31 +21,6 @@ const QColor kBlack(0, 0, 0);
 const QColor kNavy(0, 0, 128);
 
 using Kind = CanvasOp::Kind;
-
-TEST(TempoLimitSteps, StopAtFiftyAndThreeHundredKeepingTheRemainder) {
-    struct Case {
-        int limit, lowered, raised;
-    };
-    const std::vector<Case> cases = {
-        {100, 90, 110}, {60, 50, 70},    {50, 50, 60},    {290, 280, 300}, {300, 290, 300},
-        {55, 45, 65},   {45, 45, 55},    {305, 295, 305}, // stored limits off the steps
-        {0, 0, 10},     {-20, -20, -10},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(lowerTempoLimit(c.limit), c.lowered) << "limit " << c.limit;
-        EXPECT_EQ(raiseTempoLimit(c.limit), c.raised) << "limit " << c.limit;
-    }
-    // From the default every multiple of 10 from 50 to 300 is reached, and no other.
-    int limit = 100;
-    for (int i = 0; i < 40; ++i) {
-        limit = raiseTempoLimit(limit);
-    }
-    EXPECT_EQ(limit, 300);
-    for (int i = 0; i < 40; ++i) {
-        limit = lowerTempoLimit(limit);
-    }
-    EXPECT_EQ(limit, 50);
-}
 
 struct BarCase {
     double speed;
@@ -155,11 +128,10 @@ protected:
     FaceInputs inputs;
 };
 
-TEST_F(SpeedLimitStep, SwitchedOffDrawsNothingAndWantsNoBeep) {
+TEST_F(SpeedLimitStep, SwitchedOffDrawsNothing) {
     inputs.tempoOn = false;
     nav.speedKmh = 250;
     EXPECT_TRUE(stepCalls().empty());
-    EXPECT_FALSE(face.warningBeepWanted());
 }
 
 TEST_F(SpeedLimitStep, BarAndSignForLimitsAndSpeeds) {
@@ -168,7 +140,6 @@ TEST_F(SpeedLimitStep, BarAndSignForLimitsAndSpeeds) {
         nav.speedKmh = c.speed;
         inputs.tempoLimit = c.limit;
         const std::vector<CanvasOp> ops = stepCalls();
-        EXPECT_EQ(face.warningBeepWanted(), c.over);
 
         const std::size_t barLines = c.over ? 1 : 2;
         ASSERT_EQ(ops.size(), barLines + 3);
@@ -255,26 +226,6 @@ TEST_F(SpeedLimitStep, LeavesTheBrushClearForTheRoseAndTheFontAtTen) {
     EXPECT_EQ(dial.state.brushColor, kNavy);
     EXPECT_EQ(dial.state.brushStyle, BrushStyle::Solid);
     EXPECT_EQ(dial.state.penWidth, 2);
-}
-
-TEST_F(SpeedLimitStep, BeepWantedFollowsEveryRedraw) {
-    struct Step {
-        bool on;
-        double speed;
-        bool wanted;
-    };
-    // The limit is 100.
-    const std::vector<Step> steps = {
-        {true, 99.0, false}, {true, 100.6, true},   {true, 140.0, true}, {true, 100.5, false},
-        {true, 120.0, true}, {false, 120.0, false}, // switched off in the dialog
-        {true, 120.0, true},
-    };
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-        inputs.tempoOn = steps[i].on;
-        nav.speedKmh = steps[i].speed;
-        redraw();
-        EXPECT_EQ(face.warningBeepWanted(), steps[i].wanted) << "redraw " << i;
-    }
 }
 
 bool isGreen(QRgb p) {

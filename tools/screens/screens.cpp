@@ -3,19 +3,20 @@
 // builds pixel by pixel (tools/compare_screens.sh). Every window is made as the program makes
 // it, on the fake serial back end, with settings and lists in a temporary folder, and fed the
 // same fixes, so two runs of one build give the same pictures.
+#include "fake_serial_backend.h"
+#include "settings/settings_store.h"
 #include "ui/dialogs/about_box.h"
 #include "ui/dialogs/keyboard_dialog.h"
-#include "ui/instrument_window.h"
+#include "ui/dialogs/media_dialog.h"
+#include "ui/dialogs/nmea_log_window.h"
 #include "ui/dialogs/odometer_dialog.h"
-#include "ui/program_windows.h"
-#include "settings/settings_store.h"
-#include "ui/dialogs/touch_menu.h"
+#include "ui/dialogs/place_dialog.h"
 #include "ui/dialogs/speed_warning_dialog.h"
 #include "ui/dialogs/tachograph_window.h"
-#include "ui/dialogs/nmea_log_window.h"
-#include "ui/dialogs/media_dialog.h"
-#include "ui/dialogs/place_dialog.h"
-#include "fake_serial_backend.h"
+#include "ui/dialogs/touch_menu.h"
+#include "ui/instrument_menu.h"
+#include "ui/instrument_window.h"
+#include "ui/program_windows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -104,7 +105,7 @@ int run(const QString& outFolder) {
     if (!SettingsStore(config).save(settings).ok)
         return 1;
 
-    MainWindowSetup setup;
+    InstrumentWindowSetup setup;
     setup.configFile = config;
     setup.dataDir = dir.path();
     setup.media.audioOutput = QStringLiteral("null");
@@ -113,11 +114,11 @@ int run(const QString& outFolder) {
     FakeSerialBackend* fake = backend.get();
     setup.serialBackend = std::move(backend);
     ProgramWindows windows(std::move(setup));
-    InstrumentWindow& form = windows.form();
-    form.show();
+    InstrumentWindow& instrument = windows.instrument();
+    instrument.show();
 
     int redraws = 0;
-    QObject::connect(&form, &InstrumentWindow::instrumentRedrawn, [&] { ++redraws; });
+    QObject::connect(&instrument, &InstrumentWindow::instrumentRedrawn, [&] { ++redraws; });
     const auto drive = [&](int from, int to) {
         std::string bytes;
         for (int n = from; n < to; ++n)
@@ -130,33 +131,35 @@ int run(const QString& outFolder) {
     Shooter shoot{QDir(outFolder)};
     if (!drive(0, 3))
         return 1;
-    shoot.save(form, "face-rotating");
-    form.Drehen1().trigger();
+    shoot.save(instrument, "face-rotating");
+    instrument.popupMenu().rotatingCompassItem().trigger();
     drive(3, 5);
-    shoot.save(form, "face-fixed");
-    form.Drehen1().trigger();
+    shoot.save(instrument, "face-fixed");
+    instrument.popupMenu().rotatingCompassItem().trigger();
     // The warning switched on in its dialog, as the driver does it.
-    windows.tempo().setTempo(100, false);
-    windows.tempo().show();
-    for (QPushButton* button : windows.tempo().findChildren<QPushButton*>()) {
+    SpeedWarningDialog& speedWarning = windows.speedWarningDialog();
+    speedWarning.setTempo(100, false);
+    speedWarning.show();
+    for (QPushButton* button : speedWarning.findChildren<QPushButton*>()) {
         if (button->text() == QStringLiteral("Tempomat ist aus"))
-            QMetaObject::invokeMethod(button, "click");
+            button->click();
     }
     drive(5, 7);
-    shoot.save(form, "face-warning");
-    shoot.save(windows.tempo(), "speed-warning-dialog");
-    windows.tempo().hide();
+    shoot.save(instrument, "face-warning");
+    shoot.save(speedWarning, "speed-warning-dialog");
+    speedWarning.hide();
 
     shoot.save(windows.chart(), "chart");
     shoot.save(windows.odometer(), "odometer");
-    shoot.save(windows.infoBox(), "about-box");
+    shoot.save(windows.aboutBox(), "about-box");
     shoot.save(windows.log(), "nmea-log");
-    shoot.save(windows.menu(), "touch-menu");
+    shoot.save(windows.touchMenu(), "touch-menu");
     shoot.save(windows.keyboard(), "keyboard");
-    shoot.save(windows.positionDialog(), "position-dialog");
+    shoot.save(windows.placeDialog(), "position-dialog");
     shoot.save(windows.mediaDialog(), "multimedia");
-    form.PopupMenu2().adjustSize();
-    shoot.save(form.PopupMenu2(), "popup-menu");
+    QMenu& popupMenu = instrument.popupMenu().menu();
+    popupMenu.adjustSize();
+    shoot.save(popupMenu, "popup-menu");
     return shoot.ok() ? 0 : 1;
 }
 

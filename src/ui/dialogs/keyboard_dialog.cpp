@@ -29,12 +29,10 @@ constexpr int beforePendingTop = 43;
 constexpr int beforePendingHeight = 36;
 
 // A keypad key: flat and never focused, so Enter keeps pressing "OK" and the caret stays
-// in the text. Keys keep the object names "SpeedButton1" ... "SpeedButton13", by which the
-// instrument window's tests still find them.
-QPushButton* keyButton(QWidget* parent, int number, const QString& caption, const QRect& geometry,
+// in the text.
+QPushButton* keyButton(QWidget* parent, const QString& caption, const QRect& geometry,
                        const QFont& font) {
     QPushButton* button = makeButton(parent, caption, geometry);
-    button->setObjectName(QStringLiteral("SpeedButton%1").arg(number));
     button->setFlat(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setFont(font);
@@ -77,13 +75,13 @@ KeyboardDialog::KeyboardDialog(QWidget* parent) : QDialog(parent) {
     for (int number = 1; number <= KeyboardModel::keyCount; ++number) {
         const int key = KeyboardModel::keyOfButton(number);
         QPushButton* button = keyButton(
-            this, number, KeyboardModel::buttonCaption(key),
+            this, KeyboardModel::buttonCaption(key),
             QRect(keyColumns[(number - 1) % 3], keyRows[(number - 1) / 3], keySize, keySize),
             keyFont);
         connect(button, &QPushButton::clicked, this, [this, key] { tapKey(key); });
     }
     QPushButton* backspaceKey =
-        keyButton(this, 13, QStringLiteral("<"), QRect(280, 96, keySize, keySize), arialBold(37));
+        keyButton(this, QStringLiteral("<"), QRect(280, 96, keySize, keySize), arialBold(37));
     connect(backspaceKey, &QPushButton::clicked, this, &KeyboardDialog::backspace);
 
     QPushButton* cancel = makeButton(this, QStringLiteral("Abbrechen"), QRect(396, 46, 101, 99));
@@ -92,7 +90,6 @@ KeyboardDialog::KeyboardDialog(QWidget* parent) : QDialog(parent) {
     // The default button: Enter presses it. Escape ends the dialog like "Abbrechen".
     QPushButton* ok =
         makeButton(this, QStringLiteral("OK"), QRect(396, 312, 101, 97), EnterKey::FocusedButton);
-    ok->setObjectName(QStringLiteral("OKBtn")); // for the instrument window's tests
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &KeyboardDialog::acceptText);
 

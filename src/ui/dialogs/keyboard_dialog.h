@@ -35,9 +35,6 @@ public:
     // The entry as the model holds it: the text, the pending character and the tap counters.
     const KeyboardModel& model() const { return model_; }
 
-    // The instrument window's tests still call the commit by this name.
-    void Timer1Timer() { commitPending(); }
-
 public slots:
     // A tap on key 1 to 12: the key's next character becomes pending and the commit timer
     // starts over.

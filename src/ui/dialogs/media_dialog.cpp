@@ -145,13 +145,9 @@ void MediaDialog::buildControls() {
     okButton_->setDefault(true);
     clearButton_ = button(this, QStringLiteral("btClear"), {517, 80, 75, 73});
     pauseButton_ = button(this, QStringLiteral("Button3"), {512, 160, 75, 57});
-    // The instrument window's tests still find these by the names of the design.
-    okButton_->setObjectName(QStringLiteral("OKBtn"));
-    clearButton_->setObjectName(QStringLiteral("btClear"));
 
     // Shows the list; it is no way to change it.
     playlistCopy_ = new QPlainTextEdit(this);
-    playlistCopy_->setObjectName(QStringLiteral("Memo1")); // for the instrument window's tests
     playlistCopy_->setGeometry(528, 232, 185, 89);
     playlistCopy_->setReadOnly(true);
     playlistCopy_->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -72,9 +72,6 @@ public:
 
     const FolderBrowser& browser() const { return browser_; }
 
-    // The instrument window's tests still clear the playlist by this name.
-    void btClearClick() { clearPlaylist(); }
-
 signals:
     // "liste.txt" could not be rewritten after a change made here (German text).
     void listWriteFailed(const QString& message);

@@ -42,9 +42,6 @@ public:
     // The lines the log shows, oldest first.
     QStringList lines() const { return lines_; }
 
-    // The instrument window's tests still close the log by this name.
-    void OKButtonClick() { closeLog(); }
-
 public slots:
     // "OK": ends the opening.
     void closeLog();

@@ -66,14 +66,11 @@ OdometerDialog::OdometerDialog(OdometerCounters& counters, double storedTotalKm,
     frame->setGeometry(rect());
     frame->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    // The figures keep the object names "Label1" (trip) and "Label2" (total), by which the
-    // instrument window's tests still find them.
     QPalette figurePalette = pal;
     figurePalette.setColor(QPalette::WindowText, kYellow);
-    for (auto [label, name, top] : {std::tuple{&totalFigure_, "Label2", kTotalTop},
-                                    std::tuple{&tripFigure_, "Label1", kTripTop}}) {
+    for (auto [label, top] :
+         {std::pair{&totalFigure_, kTotalTop}, std::pair{&tripFigure_, kTripTop}}) {
         *label = new QLabel(QStringLiteral("0"), this);
-        (*label)->setObjectName(QLatin1String(name));
         (*label)->setFont(arialBold(kFigurePixels));
         (*label)->setPalette(figurePalette);
         (*label)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -25,10 +25,7 @@ PlaceDialog::PlaceDialog(LineList& places, const NavState& nav, QWidget* parent)
     nameFrame->setGeometry(8, 8, 369, 65);
     nameFrame->setFrameStyle(QFrame::Box | QFrame::Sunken);
 
-    // The name and the buttons keep the object names "Label1", "Button1" and "Button2", by
-    // which the instrument window's tests still find them.
     placeName_ = new QLabel(this);
-    placeName_->setObjectName(QStringLiteral("Label1"));
     placeName_->setGeometry(16, 16, 353, 49);
     placeName_->setAlignment(Qt::AlignCenter);
     placeName_->setFont(arialBold(27));
@@ -37,14 +34,12 @@ PlaceDialog::PlaceDialog(LineList& places, const NavState& nav, QWidget* parent)
     // Neither button reacts to Enter: a key press meant for another window must never delete
     // a place.
     closeButton_ = makeButton(this, QStringLiteral("Schließen"), QRect(8, 80, 81, 73));
-    closeButton_->setObjectName(QStringLiteral("Button1"));
     closeButton_->setFont(arialBold(16));
     closeButton_->setEnabled(false);
     connect(closeButton_, &QPushButton::clicked, this, &PlaceDialog::closeDialog);
 
     QPushButton* deleteButton =
         makeButton(this, QStringLiteral("Löschen!"), QRect(304, 80, 75, 73));
-    deleteButton->setObjectName(QStringLiteral("Button2"));
     connect(deleteButton, &QPushButton::clicked, this, &PlaceDialog::deletePlace);
 }
 

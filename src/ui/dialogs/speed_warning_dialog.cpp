@@ -1,5 +1,6 @@
 #include "ui/dialogs/speed_warning_dialog.h"
 
+#include "trip/speed_warning.h"
 #include "ui/canvas.h"
 #include "ui/dialog_kit.h"
 #include "ui/speed_limit_indicator.h"
@@ -80,12 +81,6 @@ SpeedWarningDialog::SpeedWarningDialog(QWidget* parent) : QDialog(parent) {
     for (QPushButton* button : {lowerButton, raiseButton, warningToggle_}) {
         button->setFocusPolicy(Qt::NoFocus);
     }
-
-    // The instrument window's tests still find the buttons by the names of the design.
-    lowerButton->setObjectName(QStringLiteral("SpeedButton1"));
-    raiseButton->setObjectName(QStringLiteral("SpeedButton2"));
-    warningToggle_->setObjectName(QStringLiteral("SpeedButton3"));
-    ok->setObjectName(QStringLiteral("OKBtn"));
 
     connect(lowerButton, &QPushButton::clicked, this, &SpeedWarningDialog::lowerLimit);
     connect(raiseButton, &QPushButton::clicked, this, &SpeedWarningDialog::raiseLimit);

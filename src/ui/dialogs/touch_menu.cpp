@@ -25,17 +25,16 @@ struct MenuButton {
     int y;
     const char* caption;
     void (TouchMenu::*click)();
-    const char* objectName; // by which the instrument window's tests still find the button
 };
 
 // In screen order, so that the tab order follows the rows.
 const MenuButton kButtons[] = {
-    {8, 8, "Zurück", &TouchMenu::goBack, "SpeedButton2"},
-    {112, 8, "Kilometer-\nzähler", &TouchMenu::chooseOdometer, "SpeedButton3"},
-    {232, 8, "Position\nSpeichern!", &TouchMenu::savePosition, "SpeedButton1"},
-    {8, 112, "Fahrten-\nschreiber", &TouchMenu::chooseChart, "SpeedButton4"},
-    {112, 112, "Tempomat", &TouchMenu::chooseSpeedWarning, "SpeedButton6"},
-    {232, 112, "Multimedia", &TouchMenu::chooseMultimedia, "SpeedButton5"},
+    {8, 8, "Zurück", &TouchMenu::goBack},
+    {112, 8, "Kilometer-\nzähler", &TouchMenu::chooseOdometer},
+    {232, 8, "Position\nSpeichern!", &TouchMenu::savePosition},
+    {8, 112, "Fahrten-\nschreiber", &TouchMenu::chooseChart},
+    {112, 112, "Tempomat", &TouchMenu::chooseSpeedWarning},
+    {232, 112, "Multimedia", &TouchMenu::chooseMultimedia},
 };
 
 } // namespace
@@ -58,7 +57,6 @@ TouchMenu::TouchMenu(LineList& places, std::function<void()> switchPortOn, QWidg
     for (const MenuButton& b : kButtons) {
         QPushButton* button = makeButton(this, QString::fromUtf8(b.caption),
                                          QRect(b.x, b.y, kButtonSize, kButtonSize));
-        button->setObjectName(QLatin1String(b.objectName));
         button->setFont(font);
         connect(button, &QPushButton::clicked, this, b.click);
     }
