@@ -3,7 +3,7 @@
 //
 //  1. CPU time of the whole process (all of mpv's threads included) over a fixed window,
 //     as a percentage of one core: player idle; a long track through the bare player; the
-//     same track through the playlist logic, whose Timer2 reads the position every 500 ms;
+//     same track through the playlist logic, whose position sampler reads the position every 500 ms;
 //     one-second tracks in a loop, so that every second a track ends, the list is rewritten
 //     twice and the next track opens.
 //  2. Time from playFrom("0") to the file loaded and to the first position that moves,
@@ -223,7 +223,7 @@ int main(int argc, char** argv) {
                     cpu[i][cpu[i].size() / 2], cpu[i].front(), cpu[i].back(), ends[i]);
     }
     {
-        // What one sample costs: Timer2 reads the position twice a second.
+        // What one sample costs: the position sampler reads the position twice a second.
         Session s(listFile);
         s.list.setLines({longTrack});
         s.controller.playFrom(QStringLiteral("0"));
@@ -238,7 +238,7 @@ int main(int argc, char** argv) {
         const double cpuPerRead = (processCpuSeconds() - before) * 1e6 / kReads;
         std::printf("  %-30s %6.1f us wall, %.1f us CPU (all threads) per sample, read %s ms;"
                     " %.4f %% of a core at 2 per second\n",
-                    "one Timer2 sample", perRead, cpuPerRead,
+                    "one position sample", perRead, cpuPerRead,
                     qPrintable(s.controller.resumePosition()), 2 * cpuPerRead / 1e4);
     }
 

@@ -32,7 +32,7 @@ double ChartHistory::value(const Sample& sample, Trace trace) {
     return 0.0;
 }
 
-void ChartHistory::AddLine(double altitudeM, double speedKmh, double courseDeg) {
+void ChartHistory::addSample(double altitudeM, double speedKmh, double courseDeg) {
     if (altitudeM > altitudeMax_) {
         altitudeMax_ = altitudeM;
     }

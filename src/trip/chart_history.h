@@ -23,7 +23,7 @@ public:
     // Appends one sample, drops the oldest beyond the capacity and raises the altitude scale
     // when `altitudeM` is above it. Each value is kept as its 15-digit general text would
     // read back.
-    void AddLine(double altitudeM, double speedKmh, double courseDeg);
+    void addSample(double altitudeM, double speedKmh, double courseDeg);
 
     const std::deque<Sample>& samples() const { return samples_; }
     std::size_t size() const { return samples_.size(); }

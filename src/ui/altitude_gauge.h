@@ -5,7 +5,7 @@
 
 namespace rovan {
 
-// The altitude ring behind the face (`Gauge1`): a vertical bar gauge without text or border,
+// The altitude ring behind the face: a vertical bar gauge without text or border,
 // red from its bottom edge up to `percent` of its height, the light 3-D grey above. The
 // window is larger than the dial, so only the band between the dial and the window's round
 // edge shows: a ring that fills from the bottom as the altitude rises.

@@ -31,7 +31,7 @@ void InstrumentTools::attachPlaceDialog(PlaceDialog& dialog) {
 
 void InstrumentTools::chartSample(const NavState& nav) {
     if (chart_ != nullptr)
-        chart_->AddLine(nav.altitudeM, nav.speedKmh, nav.courseDeg);
+        chart_->addSample(nav.altitudeM, nav.speedKmh, nav.courseDeg);
 }
 
 void InstrumentTools::countersChanged() {

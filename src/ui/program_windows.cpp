@@ -33,7 +33,7 @@ ProgramWindows::ProgramWindows(InstrumentWindowSetup setup)
     // "&Beenden" is disabled.
     aboutBox_ = std::make_unique<AboutBox>(fontFolder_.path());
     tools.attachAboutBox(*aboutBox_);
-    QObject::connect(aboutBox_.get(), &AboutBox::beendenEnabledChanged,
+    QObject::connect(aboutBox_.get(), &AboutBox::quitEnabledChanged,
                      &instrument.popupMenu().quitItem(), &QAction::setEnabled);
 
     log_ = std::make_unique<NmeaLogWindow>();
@@ -58,7 +58,7 @@ ProgramWindows::ProgramWindows(InstrumentWindowSetup setup)
     MediaDialogFields fields;
     fields.mediaDrive = [&lists] { return lists.mediaDrive(); };
     fields.setMediaDrive = [&lists](const QString& drive) { lists.setMediaDrive(drive); };
-    fields.setMmDialogShown = [&lists](bool shown) { lists.setMediaDialogShown(shown); };
+    fields.setShownFromMenu = [&lists](bool shown) { lists.setMediaDialogShown(shown); };
     mediaDialog_ = std::make_unique<MediaDialog>(lists.playlistLines(), lists.mediaPlayer(),
                                                  lists.playlist(), std::move(fields));
     tools.attachMediaDialog(*mediaDialog_);

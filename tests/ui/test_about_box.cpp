@@ -70,7 +70,7 @@ class AboutBoxTest : public ::testing::Test {
 protected:
     QTemporaryDir dataDir;
     std::unique_ptr<AboutBox> box = std::make_unique<AboutBox>(dataDir.path());
-    QSignalSpy beenden{box.get(), &AboutBox::beendenEnabledChanged};
+    QSignalSpy beenden{box.get(), &AboutBox::quitEnabledChanged};
 
     void SetUp() override { ASSERT_TRUE(dataDir.isValid()); }
     QString fontPath() const {

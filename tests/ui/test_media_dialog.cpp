@@ -52,11 +52,11 @@ QByteArray listFileText(const QStringList& lines) {
 
 // What the main window holds for the dialog: the playlist, the player, the playlist logic,
 // the fields the dialog reads and writes, and a change handler of the list that refreshes
-// the dialog's copy while mmDialogShown is set, as the main window's does.
+// the dialog's copy while shownFromMenu is set, as the main window's does.
 struct Program {
     explicit Program(const QString& listFile) : list(listFile) {
         list.setChangeHandler([this] {
-            if (mmDialogShown && dialog)
+            if (shownFromMenu && dialog)
                 dialog->copyPlaylist();
         });
     }
@@ -66,7 +66,7 @@ struct Program {
         MediaDialogFields fields;
         fields.mediaDrive = [this] { return mediaDrive; };
         fields.setMediaDrive = [this](const QString& drive) { mediaDrive = drive; };
-        fields.setMmDialogShown = [this](bool shown) { mmDialogShown = shown; };
+        fields.setShownFromMenu = [this](bool shown) { shownFromMenu = shown; };
         dialog = std::make_unique<MediaDialog>(list, player, controller, fields);
         return *dialog;
     }
@@ -76,7 +76,7 @@ struct Program {
     PlaylistController controller{list, player};
     rovan::NavState nav;
     QString mediaDrive = QStringLiteral("/as/derived/at/start");
-    bool mmDialogShown = false;
+    bool shownFromMenu = false;
     std::unique_ptr<MediaDialog> dialog;
     QSignalSpy opened{&player, &MediaPlayer::opened};
     QSignalSpy ended{&player, &MediaPlayer::trackEnded};
@@ -197,7 +197,7 @@ TEST_F(MediaDialogTest, CreationShowsTheStoredLoopAndTheFolderOfTheLastFileAndWr
         // nothing.
         EXPECT_EQ(label("drive"), QStringLiteral("/as/derived/at/start"));
         EXPECT_EQ(program->mediaDrive, QStringLiteral("/as/derived/at/start"));
-        EXPECT_FALSE(program->mmDialogShown);
+        EXPECT_FALSE(program->shownFromMenu);
         EXPECT_FALSE(QFile::exists(listFile));
     }
 }
@@ -289,7 +289,7 @@ TEST_F(MediaDialogTest, PickingAFileSetsMediaDriveToTheDriveInUse) {
 // The track list "notes.txt" beside the music stays out: it could never be played.
 TEST_F(MediaDialogTest, OeffnenAddsTheFoldersMediaFilesInListOrderAndPlaysTheFirst) {
     open();
-    EXPECT_TRUE(program->mmDialogShown);
+    EXPECT_TRUE(program->shownFromMenu);
     click(QStringLiteral("Öffnen"));
     const QStringList expected = {a, b};
     EXPECT_EQ(playlist(), expected);
@@ -514,7 +514,7 @@ TEST_F(MediaDialogTest, MemoFollowsThePlaylistOnceShownAndTheDialogKeepsItsPlace
     // Not shown yet: the copy waits for the first showing.
     EXPECT_EQ(memo(), QStringList());
     dialog.showFromMenu();
-    EXPECT_TRUE(program->mmDialogShown);
+    EXPECT_TRUE(program->shownFromMenu);
     EXPECT_EQ(memo(), QStringList({b}));
 
     // Hidden by OK, browsed elsewhere before; the copy still follows the list.
@@ -534,7 +534,7 @@ TEST_F(MediaDialogTest, MemoFollowsThePlaylistOnceShownAndTheDialogKeepsItsPlace
 
     // Destroyed at the end of the program: the flag goes.
     program->dialog.reset();
-    EXPECT_FALSE(program->mmDialogShown);
+    EXPECT_FALSE(program->shownFromMenu);
 }
 
 TEST_F(MediaDialogTest, AListFileThatCannotBeWrittenIsReportedAndTheListGoesOnInMemory) {

@@ -28,34 +28,34 @@ TEST(TachographWindow, WindowLayout) {
 // nothing to draw.
 TEST(TachographWindow, RedrawsWhileShownOnly) {
     TachographWindow chart;
-    chart.AddLine(10, 50, 90);
-    chart.AddLine(10, 50, 90);
-    chart.AddLine(20, 125, 180);
+    chart.addSample(10, 50, 90);
+    chart.addSample(10, 50, 90);
+    chart.addSample(20, 125, 180);
     EXPECT_TRUE(chart.plot().traces()[1].empty()) << "nothing drawn before the first showing";
     chart.show();
     EXPECT_FALSE(chart.plot().traces()[1].empty()) << "showing it draws at once";
 
     const auto shown = chart.plot().traces();
-    chart.AddLine(30, 200, 270);
+    chart.addSample(30, 200, 270);
     EXPECT_TRUE(QTest::qWaitFor([&] { return chart.plot().traces() != shown; }, 20000))
         << "a new sample reaches the shown chart by itself";
 
     chart.hide();
     const auto hidden = chart.plot().traces();
-    chart.AddLine(40, 250, 0);
+    chart.addSample(40, 250, 0);
     QTest::qWait(2 * TachographWindow::kRedrawMs);
     EXPECT_EQ(chart.plot().traces(), hidden) << "a hidden chart is not redrawn";
 }
 
 TEST(TachographWindow, ShowingTheHistoryHandsItToThePlot) {
     TachographWindow chart;
-    chart.AddLine(10, 50, 90);
-    chart.AddLine(10, 50, 90);
+    chart.addSample(10, 50, 90);
+    chart.addSample(10, 50, 90);
     chart.showHistory();
     for (const auto& trace : chart.plot().traces()) {
         EXPECT_TRUE(trace.empty());
     }
-    chart.AddLine(20, 125, 180);
+    chart.addSample(20, 125, 180);
     chart.showHistory();
     using Trace = ChartHistory::Trace;
     EXPECT_EQ(chart.plot().traces()[0],
@@ -73,7 +73,7 @@ TEST(TachographWindow, AltitudeLegendQuotesTheRingsHighestValue) {
     AltitudeRing ring;
     ring.update(123.4);
     chart.setAltitudeRing(&ring);
-    chart.AddLine(800, 0, 0); // the chart's own scale is not what the legend quotes
+    chart.addSample(800, 0, 0); // the chart's own scale is not what the legend quotes
     chart.showHistory();
     EXPECT_EQ(chart.legend().altitudeText(),
               QString::fromUtf8("Höhe von 0 bis 123 in Metern über NN"));
@@ -84,7 +84,7 @@ TEST(TachographWindow, AltitudeLegendQuotesTheRingsHighestValue) {
 TEST(TachographWindow, PaintsTracesAxesOnBlack) {
     TachographWindow chart;
     for (int i = 0; i < 3; ++i) {
-        chart.AddLine(40, 125, 90); // altitude at the top of its scale
+        chart.addSample(40, 125, 90); // altitude at the top of its scale
     }
     chart.showHistory();
     chart.show();
@@ -102,13 +102,13 @@ TEST(TachographWindow, PaintsTracesAxesOnBlack) {
 
 TEST(TachographWindow, CloseButtonHidesAndKeepsTheHistory) {
     TachographWindow chart;
-    chart.AddLine(1, 2, 3);
+    chart.addSample(1, 2, 3);
     chart.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
     QTest::mouseClick(closeButton(chart), Qt::LeftButton);
     EXPECT_FALSE(chart.isVisible());
     EXPECT_EQ(chart.history().size(), 1u);
-    chart.AddLine(1, 2, 3); // fed while hidden
+    chart.addSample(1, 2, 3); // fed while hidden
     chart.show();
     EXPECT_EQ(chart.history().size(), 2u);
 }

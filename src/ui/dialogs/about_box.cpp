@@ -110,7 +110,7 @@ void AboutBox::showBox() {
 void AboutBox::beginFade() {
     fade_.start();
     SetWindowTransparency(*this, invisible);
-    emit beendenEnabledChanged(false);
+    emit quitEnabledChanged(false);
     fadeTimer_->start();
 }
 
@@ -137,7 +137,7 @@ void AboutBox::hideEvent(QHideEvent* event) {
 
 void AboutBox::endFade() {
     fadeTimer_->stop();
-    emit beendenEnabledChanged(true);
+    emit quitEnabledChanged(true);
 }
 
 } // namespace rovan

@@ -18,7 +18,7 @@ QRegion aboutBoxShape();
 // The about box: the maker's service name in a display font on a small navy cloud, which
 // fades in and out by itself over about 5 seconds. It stays above every window without ever
 // taking the focus from the one in use. While it is on screen the program cannot be ended
-// through "&Beenden": it reports that through beendenEnabledChanged().
+// through "&Beenden": it reports that through quitEnabledChanged().
 //
 // Create it once at start-up (it writes and registers its font) and keep it to the end (its
 // destruction unregisters the font and removes the file).
@@ -40,7 +40,7 @@ public:
 signals:
     // false when the box appears, true when it has gone again: the enabled state for the main
     // window's "&Beenden".
-    void beendenEnabledChanged(bool enabled);
+    void quitEnabledChanged(bool enabled);
 
 public slots:
     // Every 50 ms while the box is shown: one fade step, and above every window again.

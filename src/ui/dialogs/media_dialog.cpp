@@ -97,8 +97,8 @@ MediaDialog::MediaDialog(LineList& playlist, MediaPlayer& player, PlaylistContro
 }
 
 MediaDialog::~MediaDialog() {
-    if (fields_.setMmDialogShown)
-        fields_.setMmDialogShown(false);
+    if (fields_.setShownFromMenu)
+        fields_.setShownFromMenu(false);
 }
 
 void MediaDialog::buildControls() {
@@ -160,8 +160,8 @@ void MediaDialog::buildControls() {
 }
 
 void MediaDialog::showFromMenu() {
-    if (fields_.setMmDialogShown)
-        fields_.setMmDialogShown(true);
+    if (fields_.setShownFromMenu)
+        fields_.setShownFromMenu(true);
     show();
     raise();
     activateWindow();

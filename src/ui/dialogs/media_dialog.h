@@ -31,7 +31,7 @@ struct MediaDialogFields {
     std::function<void(const QString&)> setMediaDrive;
     // Whether the dialog has been shown from the menu: set by showFromMenu(), cleared when
     // the dialog is destroyed.
-    std::function<void(bool)> setMmDialogShown;
+    std::function<void(bool)> setShownFromMenu;
 };
 
 // The multimedia dialog "Multimedia": the driver builds the playlist by touch. Browse drives

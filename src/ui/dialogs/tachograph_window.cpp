@@ -58,8 +58,8 @@ void TachographWindow::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
 }
 
-void TachographWindow::AddLine(double altitudeM, double speedKmh, double courseDeg) {
-    history_.AddLine(altitudeM, speedKmh, courseDeg);
+void TachographWindow::addSample(double altitudeM, double speedKmh, double courseDeg) {
+    history_.addSample(altitudeM, speedKmh, courseDeg);
 }
 
 void TachographWindow::showHistory() {

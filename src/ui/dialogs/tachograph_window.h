@@ -28,7 +28,7 @@ public:
     explicit TachographWindow(QWidget* parent = nullptr);
 
     // One sample per second of fix time (the intake decides when).
-    void AddLine(double altitudeM, double speedKmh, double courseDeg);
+    void addSample(double altitudeM, double speedKmh, double courseDeg);
     const ChartHistory& history() const { return history_; }
 
     // The face's altitude ring, whose highest value the altitude legend quotes. Without one
