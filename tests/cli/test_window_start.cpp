@@ -1,8 +1,9 @@
 // Before Qt starts: the window system is chosen, and a window mode that cannot open ends
 // with its reason and status 2 instead of Qt's abort.
-#include "cli/window_platform.h"
 #include "child_process.h"
+#include "cli/window_platform.h"
 #include "qt_printers.h"
+#include "xvfb_display.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -178,35 +179,6 @@ TEST(ProgramStart, UnusableFilesAndFoldersOnTheCommandLineAreSaidAtOnce) {
 }
 
 constexpr int kLimitMs = 60000; // only keeps a broken run from hanging
-
-// An Xvfb server on a display number it picks itself, stopped at destruction.
-class Xvfb {
-public:
-    ~Xvfb() { test::stopChild(server_); }
-
-    bool start() {
-        server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server_.start(QStringLiteral("Xvfb"),
-                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                       QStringLiteral("0"), QStringLiteral("640x480x24"),
-                       QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        if (!server_.waitForStarted(kLimitMs))
-            return false;
-        const QDeadlineTimer deadline(kLimitMs);
-        while (!server_.canReadLine()) {
-            if (deadline.hasExpired() || !server_.waitForReadyRead(deadline.remainingTime()))
-                return false;
-        }
-        bool ok = false;
-        number_ = server_.readLine().trimmed().toInt(&ok);
-        return ok;
-    }
-    int number() const { return number_; }
-
-private:
-    QProcess server_;
-    int number_ = -1;
-};
 
 std::string socketPath(int display) {
     return "/tmp/.X11-unix/X" + std::to_string(display);
@@ -417,7 +389,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    Xvfb server;
+    test::XvfbDisplay server;
 };
 
 // The display check connects and leaves again. On a server with no other client that made

@@ -2,8 +2,8 @@
 #include "media/media_player.h"
 #include "media/playlist_controller.h"
 #include "media/playlist_editor.h"
-#include "qt_printers.h"
 #include "media_fixture.h"
+#include "qt_printers.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -19,24 +19,13 @@ using rovan::MediaPlayer;
 using rovan::MediaPlayerOptions;
 using rovan::PlaylistController;
 using rovan::test::kPatience;
+using rovan::test::listFileText;
+using rovan::test::readFile;
 using rovan::test::silentOutput;
 using rovan::test::writeBytes;
 using rovan::test::writeWav;
 
 namespace {
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-// "liste.txt" as it must be on disk: every line followed by CR LF (the paths here are ASCII).
-QByteArray listFileText(const QStringList& lines) {
-    QByteArray text;
-    for (const QString& line : lines)
-        text += line.toLatin1() + "\r\n";
-    return text;
-}
 
 // The list and its file as the change handler saw them after one change.
 struct Change {

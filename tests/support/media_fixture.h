@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QtEndian>
 #include <gtest/gtest.h>
 #include <memory>
@@ -64,5 +65,18 @@ inline void writeBytes(const QString& path, const QByteArray& bytes) {
 
 // Generous limit for anything that waits on playback: the tests run on loaded machines.
 constexpr int kPatience = 30000;
+
+inline QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// "liste.txt" as it must be on disk: every line followed by CR LF (the paths here are ASCII).
+inline QByteArray listFileText(const QStringList& lines) {
+    QByteArray text;
+    for (const QString& line : lines)
+        text += line.toLatin1() + "\r\n";
+    return text;
+}
 
 } // namespace rovan::test

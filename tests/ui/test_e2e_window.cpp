@@ -2,9 +2,10 @@
 // looked at through a screenshot of the whole screen, then ended by SIGTERM. Skipped when
 // Xvfb or ImageMagick's `import` is not installed.
 
-#include "settings/settings_store.h"
 #include "child_process.h"
 #include "qt_printers.h"
+#include "settings/settings_store.h"
+#include "xvfb_display.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -24,58 +25,9 @@
 namespace rovan {
 namespace {
 
+using rovan::test::XvfbDisplay;
+
 constexpr int kLimitMs = 30000; // only keeps a broken run from hanging
-
-// An Xvfb server on a free display number, stopped at destruction.
-class XvfbDisplay {
-public:
-    ~XvfbDisplay() { rovan::test::stopChild(server_); }
-
-    // Xvfb picks a free display number itself and writes it once it accepts clients, so
-    // tests running side by side never share or take over each other's display.
-    bool start() {
-        server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server_.start(QStringLiteral("Xvfb"),
-                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                       QStringLiteral("0"), QStringLiteral("640x480x24"),
-                       QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        if (!server_.waitForStarted(kLimitMs))
-            return false;
-        const QDeadlineTimer deadline(kLimitMs);
-        while (!server_.canReadLine()) {
-            if (deadline.hasExpired() || !server_.waitForReadyRead(deadline.remainingTime()))
-                return false;
-        }
-        bool ok = false;
-        const int number = server_.readLine().trimmed().toInt(&ok);
-        name_ = QStringLiteral(":%1").arg(number);
-        return ok;
-    }
-
-    const QString& name() const { return name_; }
-
-    // The display server goes away under its clients, as when a session ends badly.
-    void kill() {
-        server_.kill();
-        server_.waitForFinished(5000);
-    }
-
-    // The whole screen.
-    QImage screenshot() const {
-        QProcess import;
-        import.start(QStringLiteral("import"),
-                     {QStringLiteral("-display"), name_, QStringLiteral("-window"),
-                      QStringLiteral("root"), QStringLiteral("png:-")});
-        if (!import.waitForFinished(kLimitMs) || import.exitCode() != 0)
-            return {};
-        return QImage::fromData(import.readAllStandardOutput(), "PNG")
-            .convertToFormat(QImage::Format_RGB32);
-    }
-
-private:
-    QProcess server_;
-    QString name_;
-};
 
 bool isYellow(QRgb p) {
     return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) < 80;

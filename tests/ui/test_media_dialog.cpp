@@ -31,24 +31,13 @@ using rovan::MediaMode;
 using rovan::MediaPlayer;
 using rovan::PlaylistController;
 using rovan::test::kPatience;
+using rovan::test::listFileText;
+using rovan::test::readFile;
 using rovan::test::silentOutput;
 using rovan::test::writeBytes;
 using rovan::test::writeWav;
 
 namespace {
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-// "liste.txt" as it must be on disk: every line followed by CR LF (the paths here are ASCII).
-QByteArray listFileText(const QStringList& lines) {
-    QByteArray text;
-    for (const QString& line : lines)
-        text += line.toLatin1() + "\r\n";
-    return text;
-}
 
 // What the main window holds for the dialog: the playlist, the player, the playlist logic,
 // the fields the dialog reads and writes, and a change handler of the list that refreshes
