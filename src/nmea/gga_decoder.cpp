@@ -78,6 +78,8 @@ GgaRecord readGga(std::string_view line) {
         parseDecimal(fields[kAltitudeField]),
         parseInteger(fields[kQualityField]),
         readFixTimeMs(fields[kTimeField]),
+        readGeoPoint(fields[kLatitudeField], fields[kLatitudeField + 1], fields[kLongitudeField],
+                     fields[kLongitudeField + 1]),
     };
 }
 

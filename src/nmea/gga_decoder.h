@@ -1,5 +1,6 @@
 #pragma once
 
+#include "nmea/geo_point.h"
 #include "nmea/nav_state.h"
 
 #include <cstdint>
@@ -32,6 +33,7 @@ struct GgaRecord {
     std::optional<double> altitudeM;
     std::optional<std::uint64_t> quality;  // fix quality, field 7
     std::optional<std::int64_t> fixTimeMs; // milliseconds since midnight, see readFixTimeMs
+    std::optional<GeoPoint> point;         // signed, at full precision (for the sun)
     bool operator==(const GgaRecord&) const = default;
 };
 
@@ -48,7 +50,7 @@ struct GgaRecord {
 //      7 manual input, 8 simulation
 //   10 altitude above mean sea level, metres
 //
-// The hemisphere letters (4, 6) are not used. The 8-bit values take the low eight bits of
+// The hemisphere letters (4, 6) only sign `point`. The 8-bit values take the low eight bits of
 // what was sent.
 GgaRecord readGga(std::string_view line);
 

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "nmea/fix_date.h"
+#include "nmea/geo_point.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace rovan {
 
 // The latest decoded GPS values. Everything starts at zero / empty; each value stays
-// until the next sentence of its kind with a fix overwrites it. Hemispheres are not kept.
+// until the next sentence of its kind with a fix overwrites it. The degrees, minutes and
+// seconds keep no hemisphere.
 struct NavState {
     // From GGA: fix time as sent (UTC).
     std::uint8_t utcHour = 0;
@@ -26,6 +31,11 @@ struct NavState {
     std::string matchedPlaceKey; // key of the place last shown as recognised
     // From GGA: whether the last altitude field held a number (altitudeM is 0 otherwise).
     bool altitudeConverted = false;
+    // For the sun: the signed position of the last GGA or RMC with a fix that had one, and
+    // the date and fix time of the last RMC with a fix that had a readable date.
+    std::optional<GeoPoint> point;
+    std::optional<FixDate> date;
+    std::optional<std::int64_t> dateTimeMs; // milliseconds since midnight of `date`
 
     bool operator==(const NavState&) const = default;
 };

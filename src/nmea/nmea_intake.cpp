@@ -63,6 +63,9 @@ std::optional<FixSentence> NmeaIntake::handleLine(std::string_view line) {
             return std::nullopt;
         }
         applyGga(gga, nav_);
+        if (gga.point) {
+            nav_.point = gga.point;
+        }
         report(FixSentence::Gga, line, true);
         return FixSentence::Gga;
     }
@@ -102,6 +105,15 @@ void NmeaIntake::handleRmc(const RmcRecord& rmc, std::string_view line) {
     }
 
     nav_.courseDeg = rmc.courseDeg.value_or(0.0);
+
+    // Only for the sun: the face's position stays the last GGA's.
+    if (rmc.position) {
+        nav_.point = rmc.position;
+    }
+    if (rmc.date) {
+        nav_.date = rmc.date;
+        nav_.dateTimeMs = rmc.fixTimeMs;
+    }
 
     // The position is always the last GGA's; RMC's own position fields are not used.
     nav_.positionKey = positionKey(nav_);

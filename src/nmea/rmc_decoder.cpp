@@ -18,6 +18,7 @@ constexpr int kLongitudeField = 6;
 constexpr int kEastWestField = 7;
 constexpr int kSpeedField = 8;
 constexpr int kCourseField = 9;
+constexpr int kDateField = 10;
 
 double tenthsKmh(double knots) {
     return knots / kMetresPerSecondPerKmh * kMetresPerSecondPerKnot * 10.0;
@@ -38,7 +39,7 @@ double speedKmhFromKnots(double knots) {
 }
 
 RmcRecord readRmc(std::string_view line) {
-    const auto fields = GetNmeaFields<kCourseField>(line);
+    const auto fields = GetNmeaFields<kDateField>(line);
     return RmcRecord{
         readSpeed(fields[kSpeedField]),
         parseDecimal(fields[kCourseField]),
@@ -46,6 +47,7 @@ RmcRecord readRmc(std::string_view line) {
         fields[kStatusField] == "A",
         readGeoPoint(fields[kLatitudeField], fields[kNorthSouthField], fields[kLongitudeField],
                      fields[kEastWestField]),
+        readFixDate(fields[kDateField].substr(0, fields[kDateField].find('*'))),
     };
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "nmea/fix_date.h"
 #include "nmea/geo_point.h"
 
 #include <cstdint>
@@ -15,6 +16,7 @@ struct RmcRecord {
     std::optional<std::int64_t> fixTimeMs; // milliseconds since midnight, see readFixTimeMs
     bool active = false;                   // status "A": the receiver has a fix
     std::optional<GeoPoint> position;      // at full precision, for the odometer across gaps
+    std::optional<FixDate> date;           // see readFixDate
     bool operator==(const RmcRecord&) const = default;
 };
 
@@ -29,6 +31,7 @@ struct RmcRecord {
 //      face's position comes from the last GGA sentence)
 //   8  speed over ground, knots
 //   9  course over ground, degrees as sent
+//   10 date ddmmyy, UTC (for the sun's elevation)
 //
 // A speed field that converts to a negative value or to more than kFastestKnots is treated
 // as not converted: it would run the odometer backwards or past any meaning.

@@ -308,6 +308,50 @@ TEST(RmcDecoder, PositionAtFullPrecisionWithHemispheres) {
     }
 }
 
+TEST(RmcDecoder, DateOfFieldTen) {
+    struct Case {
+        const char* date; // field 10
+        std::optional<FixDate> expected;
+    };
+    const Case cases[] = {
+        {"010106", FixDate{2006, 1, 1}},
+        {"311299", FixDate{1999, 12, 31}}, // 80-99: last century
+        {"010180", FixDate{1980, 1, 1}},
+        {"311279", FixDate{2079, 12, 31}},
+        {"290224", FixDate{2024, 2, 29}}, // leap year
+        {"290200", FixDate{2000, 2, 29}}, // 2000 is one
+        {"290225", std::nullopt},
+        {"310206", std::nullopt},
+        {"310406", std::nullopt},
+        {"000000", std::nullopt},
+        {"001206", std::nullopt},
+        {"011306", std::nullopt},
+        {"", std::nullopt},
+        {"01010", std::nullopt},
+        {"0101066", std::nullopt},
+        {"01.106", std::nullopt},
+        {"-10106", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::string line = withChecksum(std::string("$GPRMC,120000,A,4730.2500,N,01105.8333,E,"
+                                                          "10.0,90.0,") +
+                                              c.date + ",,");
+        EXPECT_EQ(readRmc(line).date, c.expected) << line;
+    }
+    // The date as the last field, right before the checksum.
+    EXPECT_EQ(readRmc(withChecksum("$GPRMC,120000,A,4730.2500,N,01105.8333,E,10.0,90.0,050325"))
+                  .date,
+              (FixDate{2025, 3, 5}));
+}
+
+TEST(FixDate, DaysSinceEpoch) {
+    EXPECT_EQ(daysSinceEpoch(FixDate{1970, 1, 1}), 0);
+    EXPECT_EQ(daysSinceEpoch(FixDate{2000, 1, 1}), 10957);
+    EXPECT_EQ(daysSinceEpoch(FixDate{2000, 3, 1}), 11017);
+    EXPECT_EQ(daysSinceEpoch(FixDate{2025, 3, 20}), 20167);
+    EXPECT_EQ(daysSinceEpoch(FixDate{1969, 12, 31}), -1);
+}
+
 TEST(SurfaceDistance, GreatCircleOnTheMeanEarthSphere) {
     const GeoPoint equator{0.0, 0.0};
     // A minute of arc on the mean sphere is 1.85325 km.

@@ -57,6 +57,49 @@ TEST_F(NmeaIntakeTest, RmcBeforeAnyGgaHasNoPosition) {
     EXPECT_EQ(events(), expected);
 }
 
+TEST_F(NmeaIntakeTest, DateAndSignedPositionForTheSun) {
+    auto rmc = [](const std::string& time, const std::string& status, const std::string& where,
+                  const std::string& date) {
+        return withChecksum("$GPRMC," + time + "," + status + "," + where + ",10.0,90.0," + date +
+                            ",,") +
+               "\r\n";
+    };
+    EXPECT_EQ(nav.date, std::nullopt);
+    EXPECT_EQ(nav.point, std::nullopt);
+    // A GGA sets the position, not the date.
+    intake.feed(withChecksum("$GPGGA,120000,3345.0000,S,15115.0000,E,1,07,1.2,5,M,0,M,,") +
+                "\r\n");
+    EXPECT_EQ(nav.point, (GeoPoint{-33.75, 151.25}));
+    EXPECT_EQ(nav.date, std::nullopt);
+
+    struct Step {
+        std::string line;
+        std::optional<FixDate> date;
+        std::optional<std::int64_t> timeMs;
+        std::optional<GeoPoint> point;
+    };
+    const Step steps[] = {
+        {rmc("120001", "A", "4030.0000,N,07400.0000,W", "210625"), FixDate{2025, 6, 21},
+         43'201'000, GeoPoint{40.5, -74.0}},
+        // No fix: nothing changes.
+        {rmc("120002", "V", "4100.0000,N,07400.0000,W", "220625"), FixDate{2025, 6, 21},
+         43'201'000, GeoPoint{40.5, -74.0}},
+        // An unreadable date keeps the last one; the position still moves.
+        {rmc("120003", "A", "4100.0000,N,07400.0000,W", "310625"), FixDate{2025, 6, 21},
+         43'201'000, GeoPoint{41.0, -74.0}},
+        {rmc("120004", "A", "4100.0000,N,07400.0000,W", ""), FixDate{2025, 6, 21}, 43'201'000,
+         GeoPoint{41.0, -74.0}},
+        // A position that cannot be read keeps the last one.
+        {rmc("000005", "A", ",,,", "220625"), FixDate{2025, 6, 22}, 5'000, GeoPoint{41.0, -74.0}},
+    };
+    for (const Step& step : steps) {
+        intake.feed(step.line);
+        EXPECT_EQ(nav.date, step.date) << step.line;
+        EXPECT_EQ(nav.dateTimeMs, step.timeMs) << step.line;
+        EXPECT_EQ(nav.point, step.point) << step.line;
+    }
+}
+
 TEST_F(NmeaIntakeTest, AnyFixInTheBlockRedrawsOnceAfterIt) {
     struct Case {
         std::vector<std::string> lines;
