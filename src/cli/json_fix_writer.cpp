@@ -109,7 +109,22 @@ void JsonFixWriter::appendFix(const NavState& nav, long lineNumber, FixSentence 
         appendString(buffer_, *place_);
     else
         buffer_ += "null";
-    buffer_ += '}';
+
+    p = put(text, ",\"date\":");
+    if (nav.date) {
+        *p++ = '"';
+        p = std::to_chars(p, p + 8, nav.date->year).ptr;
+        *p++ = '-';
+        p = putTwoDigits(p, static_cast<unsigned>(nav.date->month));
+        *p++ = '-';
+        p = putTwoDigits(p, static_cast<unsigned>(nav.date->day));
+        *p++ = '"';
+    } else {
+        p = put(p, "null");
+    }
+    p = dayNight_.update(nav) == Palette::Night ? put(p, ",\"palette\":\"night\"}")
+                                                : put(p, ",\"palette\":\"day\"}");
+    buffer_.append(text, p);
 }
 
 JsonFixWriter::JsonFixWriter(OdometerCounters& counters, std::FILE* out)

@@ -3,6 +3,7 @@
 #include "cli/json_number.h"
 #include "nmea/fix_hooks.h"
 #include "nmea/nav_state.h"
+#include "trip/day_night.h"
 #include "trip/odometer_counters.h"
 #include "places/place_lookup.h"
 
@@ -15,10 +16,12 @@ namespace rovan {
 
 // Prints one JSON object per line each time the instrument would be redrawn:
 // {"line":N,"type":"GGA","utc":"hh:mm:ss","lat":[d,m,s],"lon":[d,m,s],"alt":x,
-//  "speed":x,"course":x,"key":"...","trip":x,"total":x,"place":"..."|null}
+//  "speed":x,"course":x,"key":"...","trip":x,"total":x,"place":"..."|null,
+//  "date":"YYYY-MM-DD"|null,"palette":"day"|"night"}
 // Numbers are written in their shortest exact form with "." as the decimal point. "place"
 // is the name of the stored place the last RMC sentence recognised, as the position dialog
-// would show it, else null.
+// would show it, else null. "date" is the last RMC's date (null before one came), "palette"
+// the face's day or night from the sun at the last fix, starting from day.
 class JsonFixWriter : public FixHooks {
 public:
     // The writer adds every distance the intake reports to `counters`.
@@ -48,6 +51,7 @@ private:
     PlaceRecognizer recognizer_;
     std::optional<std::string> place_; // UTF-8 name of the place the last RMC recognised
     RecentJsonNumbers odometerTexts_;  // trip and total
+    DayNight dayNight_{Palette::Day};
 };
 
 } // namespace rovan

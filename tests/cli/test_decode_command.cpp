@@ -91,11 +91,12 @@ TEST(DecodeCommand, PrintsOneExactObjectPerRedraw) {
     ASSERT_EQ(r.lines.size(), 2u);
     EXPECT_EQ(r.lines[0], R"({"line":1,"type":"GGA","utc":"12:00:00","lat":[47,30,15],)"
                           R"("lon":[11,5,50],"alt":512.3,"speed":0,"course":0,"key":"",)"
-                          R"("trip":0,"total":0,"place":null})");
+                          R"("trip":0,"total":0,"place":null,"date":null,"palette":"day"})");
     EXPECT_EQ(r.lines[1],
               R"({"line":2,"type":"RMC","utc":"12:00:00","lat":[47,30,15],)"
               R"("lon":[11,5,50],"alt":512.3,"speed":18.5,"course":90,)"
-              R"("key":"475025-110917","trip":0.005144,"total":0.005144,"place":null})");
+              R"("key":"475025-110917","trip":0.005144,"total":0.005144,"place":null,)"
+              R"("date":"2006-01-01","palette":"day"})");
     // In one block the last fix line names the one redraw.
     auto whole = decode(path, 4096);
     ASSERT_EQ(whole.lines.size(), 1u);
@@ -255,7 +256,9 @@ TEST(DecodeCommand, NamesTheStoredPlaceTheLastRmcRecognised) {
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const std::string& l = r.lines[i];
         auto at = l.find("\"place\":");
+        auto end = l.find(",\"date\":");
         ASSERT_NE(at, std::string::npos) << l;
-        EXPECT_EQ(l.substr(at + 8, l.size() - at - 9), expected[i]) << "object " << i;
+        ASSERT_NE(end, std::string::npos) << l;
+        EXPECT_EQ(l.substr(at + 8, end - at - 8), expected[i]) << "object " << i;
     }
 }
