@@ -262,3 +262,31 @@ TEST(DecodeCommand, NamesTheStoredPlaceTheLastRmcRecognised) {
         EXPECT_EQ(l.substr(at + 8, end - at - 8), expected[i]) << "object " << i;
     }
 }
+
+TEST(DecodeCommand, DuskTurnsThePaletteToNightOnce) {
+    // Civil dusk at Berlin on 2025-09-22 is 17:38:32 UTC (tests/data/sun/civil-twilight.csv).
+    const long duskS = 17 * 3600 + 38 * 60 + 32;
+    auto r = decode(std::string(ROVAN_TEST_DATA) + "/sun/berlin-dusk.nmea", 1);
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_FALSE(r.lines.empty());
+    std::vector<long> switches; // seconds of the day of each change of palette
+    std::string before = "\"day\"";
+    EXPECT_EQ(field(r.lines[0], "date"), "null"); // the first GGA, before any RMC
+    for (const std::string& l : r.lines) {
+        if (&l != &r.lines[0]) {
+            EXPECT_EQ(field(l, "date"), "\"2025-09-22\"") << l;
+        }
+        const std::string palette = field(l, "palette");
+        ASSERT_TRUE(palette == "\"day\"" || palette == "\"night\"") << l;
+        if (palette != before) {
+            const std::string utc = field(l, "utc");
+            switches.push_back(std::stol(utc.substr(1, 2)) * 3600 +
+                               std::stol(utc.substr(4, 2)) * 60 + std::stol(utc.substr(7, 2)));
+        }
+        before = palette;
+    }
+    ASSERT_EQ(switches.size(), 1u);
+    EXPECT_EQ(before, "\"night\"");
+    EXPECT_GE(switches[0], duskS);
+    EXPECT_LE(switches[0], duskS + 60);
+}

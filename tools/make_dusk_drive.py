@@ -1,0 +1,55 @@
+#!/usr/bin/env python3
+"""Writes a small NMEA 0183 drive through civil dusk, for the decoder's day/night test.
+
+    tools/make_dusk_drive.py > tests/data/sun/berlin-dusk.nmea
+
+Laps of a circle of 1 km radius round Berlin's centre (52.52 N, 13.405 E) at 36 km/h on
+2025-09-22, one GGA and one RMC every 10 s from 17:10:00 to 18:10:00 UTC. Civil dusk there
+is 17:38:32 UTC (tests/data/sun/civil-twilight.csv); the circle moves it by seconds at most.
+"""
+
+import math
+import sys
+
+LAT, LON = 52.52, 13.405
+RADIUS_KM = 1.0
+SPEED_KMH = 36.0
+START_S = 17 * 3600 + 10 * 60
+END_S = 18 * 3600 + 10 * 60
+STEP_S = 10
+DATE = "220925"
+KM_PER_DEG_LAT = 111.2
+
+
+def checksum(body):
+    c = 0
+    for ch in body:
+        c ^= ord(ch)
+    return "$%s*%02X\r\n" % (body, c)
+
+
+def degrees_minutes(value, width):
+    whole = int(value)
+    minutes = (value - whole) * 60.0
+    return "%0*d%07.4f" % (width, whole, minutes)
+
+
+def main():
+    out = sys.stdout
+    circumference = 2 * math.pi * RADIUS_KM
+    for t in range(START_S, END_S + 1, STEP_S):
+        angle = 2 * math.pi * ((t - START_S) * SPEED_KMH / 3600.0 / circumference)
+        lat = LAT + RADIUS_KM * math.sin(angle) / KM_PER_DEG_LAT
+        lon = LON + RADIUS_KM * math.cos(angle) / (KM_PER_DEG_LAT * math.cos(math.radians(LAT)))
+        course = (math.degrees(-angle) % 360.0)  # counter-clockwise round the centre
+        hms = "%02d%02d%02d" % (t // 3600, t // 60 % 60, t % 60)
+        lat_text = degrees_minutes(lat, 2)
+        lon_text = degrees_minutes(lon, 3)
+        out.write(checksum("GPGGA,%s.00,%s,N,%s,E,1,08,1.0,34.0,M,39.0,M,,"
+                           % (hms, lat_text, lon_text)))
+        out.write(checksum("GPRMC,%s.00,A,%s,N,%s,E,%.1f,%.1f,%s,,,A"
+                           % (hms, lat_text, lon_text, SPEED_KMH / 1.852, course, DATE)))
+
+
+if __name__ == "__main__":
+    main()
