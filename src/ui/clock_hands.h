@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstdint>
+#include "cli/clock_time.h"
 
 namespace rovan {
 
@@ -12,10 +12,8 @@ struct HandAngles {
     bool operator==(const HandAngles&) const = default;
 };
 
-// Hands for the receiver's UTC time. The dial shows UTC plus one hour, plus one more while
-// `daylightSaving` is in effect (central European time); the host's own zone offset is not
-// used. The hour angle is wrapped once below 360; the minute angle counts the seconds too.
-HandAngles ClockHandAngles(std::uint8_t hour, std::uint8_t minute, std::uint8_t second,
-                           bool daylightSaving);
+// Hands for a local time (clockTime()). The hour angle is below 360; the minute angle counts
+// the seconds too.
+HandAngles ClockHandAngles(const ClockTime& time);
 
 } // namespace rovan

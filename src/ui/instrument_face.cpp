@@ -82,7 +82,7 @@ void InstrumentFace::RedrawInstrument(const NavState& nav, const FaceInputs& inp
     DrawCourseNeedle(nav, inputs);
     DrawSpeedLimitIndicator(nav, inputs);
     DrawCompassRose(nav, inputs);
-    DrawClockHands(nav, inputs);
+    DrawClockHands(inputs);
     canvas_.end();
 }
 
@@ -325,11 +325,10 @@ void InstrumentFace::DrawCompassRose(const NavState& nav, const FaceInputs& inpu
     canvas_.polygon(marker);
 }
 
-void InstrumentFace::DrawClockHands(const NavState& nav, const FaceInputs& inputs) {
+void InstrumentFace::DrawClockHands(const FaceInputs& inputs) {
     const int cx = geometry_.centreX;
     const int cy = geometry_.centreY;
-    const HandAngles hands =
-        ClockHandAngles(nav.utcHour, nav.utcMinute, nav.utcSecond, inputs.daylightSaving);
+    const HandAngles hands = ClockHandAngles(inputs.clock);
     canvas_.setPenWidth(2);
     canvas_.moveTo(cx, cy);
     canvas_.setPenColor(kSilver);

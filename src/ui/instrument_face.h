@@ -1,6 +1,7 @@
 #pragma once
 
 #include "trip/altitude_ring.h"
+#include "cli/clock_time.h"
 #include "ui/canvas.h"
 #include "ui/face_geometry.h"
 #include "nmea/nav_state.h"
@@ -20,7 +21,7 @@ struct FaceInputs {
     int tempoLimit = 100;               // speed warning: limit in km/h ...
     bool tempoOn = false;               // ... and whether it is switched on
     std::string decimalSeparator = "."; // systemDecimalSeparator() in the program
-    bool daylightSaving = false;        // DaylightSavingWatch in the program
+    ClockTime clock;                    // the hands' local time: LocalClock in the program
     // The receiver has lost its fix: the speed number and the direction name are drawn in
     // grey, so a frozen value never passes for a live one.
     bool stale = false;
@@ -68,7 +69,7 @@ private:
     void DrawCourseNeedle(const NavState& nav, const FaceInputs& inputs);
     void DrawSpeedLimitIndicator(const NavState& nav, const FaceInputs& inputs);
     void DrawCompassRose(const NavState& nav, const FaceInputs& inputs);
-    void DrawClockHands(const NavState& nav, const FaceInputs& inputs);
+    void DrawClockHands(const FaceInputs& inputs);
 
     // The background as drawn onto a cleared image, for one outline width and compass mode.
     struct Background {

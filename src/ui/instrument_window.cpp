@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QRegion>
@@ -194,7 +195,7 @@ void InstrumentWindow::redrawInstrument() {
     inputs.tempoLimit = tempoLimit_;
     inputs.tempoOn = tempoOn_;
     inputs.decimalSeparator = decimalSeparator_;
-    inputs.daylightSaving = daylightSaving_.now();
+    inputs.clock = localClock_.shown(nav_, QDateTime::currentMSecsSinceEpoch());
     inputs.stale = faceStatus_.redrawn(link_->health().state());
     face_.RedrawInstrument(nav_, inputs);
     warningBeep_.redrawn(nav_.speedKmh, tempoLimit_, tempoOn_);

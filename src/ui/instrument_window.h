@@ -13,6 +13,7 @@
 #include "trip/speed_warning.h"
 #include "ui/beeper.h"
 #include "ui/face_status.h"
+#include "cli/clock_time.h"
 #include "ui/host_queries.h"
 #include "ui/instrument_face.h"
 #include "ui/instrument_tools.h"
@@ -196,7 +197,7 @@ private:
     NmeaIntake intake_;
     InstrumentFace face_;
     std::string decimalSeparator_;
-    DaylightSavingWatch daylightSaving_; // the clock hands show local time
+    LocalClock localClock_; // the clock hands show local time
     PlacesAndPlaylist lists_;
     ReceiverLink* link_ = nullptr;
     InstrumentTools tools_{lists_};

@@ -241,31 +241,30 @@ TEST_F(FaceTest, RotatingRoseTurnsTheCourseUp) {
     }
 }
 
-TEST_F(FaceTest, ClockHandsShowUtcPlusOneAndDaylightSaving) {
+TEST_F(FaceTest, ClockHandsShowTheLocalTime) {
     struct Case {
         int hour, minute, second;
-        bool dst;
         double hourAngle, minuteAngle;
     };
     const std::vector<Case> cases = {
-        {13, 30, 0, false, 75, 180},
-        {13, 30, 0, true, 105, 180},
-        {23, 0, 0, true, 30, 0},
-        {0, 15, 30, false, 37.5, 93},
+        {14, 30, 0, 75, 180},
+        {15, 30, 0, 105, 180},
+        {1, 0, 0, 30, 0},
+        {1, 15, 30, 37.5, 93},
     };
     for (const Case& c : cases) {
-        nav.utcHour = static_cast<std::uint8_t>(c.hour);
-        nav.utcMinute = static_cast<std::uint8_t>(c.minute);
-        nav.utcSecond = static_cast<std::uint8_t>(c.second);
-        inputs.daylightSaving = c.dst;
+        // The hands follow the local time alone, not the GPS time.
+        nav.utcHour = 7;
+        inputs.clock = {static_cast<std::uint8_t>(c.hour), static_cast<std::uint8_t>(c.minute),
+                        static_cast<std::uint8_t>(c.second)};
         const auto lines = ofKind(redraw(), Kind::Line);
         ASSERT_EQ(lines.size(), 2u);
         EXPECT_EQ(lines[0].points,
                   (std::vector<PixelPoint>{{90, 90}, DialPoint(90, 90, 63, c.hourAngle)}))
-            << c.hour << ":" << c.minute << " dst " << c.dst;
+            << c.hour << ":" << c.minute;
         EXPECT_EQ(lines[1].points,
                   (std::vector<PixelPoint>{{90, 90}, DialPoint(90, 90, 81, c.minuteAngle)}))
-            << c.hour << ":" << c.minute << " dst " << c.dst;
+            << c.hour << ":" << c.minute;
         for (const CanvasOp& hand : lines) {
             EXPECT_EQ(hand.state.penColor, kSilver);
             EXPECT_EQ(hand.state.penWidth, 2);

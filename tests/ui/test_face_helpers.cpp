@@ -128,26 +128,24 @@ TEST(SpeedScale, EachBoundBelongsToItsOwnBand) {
     }
 }
 
-TEST(ClockHandAngles, UtcPlusOneHourPlusDaylightSaving) {
+TEST(ClockHandAngles, TwelveHourDialOfTheLocalTime) {
     struct Case {
         int hour, minute, second;
-        bool dst;
         HandAngles expected;
     };
     const std::vector<Case> cases = {
-        {13, 30, 0, false, {75, 180}},    {12, 0, 0, false, {30, 0}},
-        {0, 0, 0, false, {30, 0}},        {23, 0, 0, true, {30, 0}}, // 390 wrapped once
-        {11, 59, 0, true, {59.5, 354}},   {11, 0, 0, false, {0, 0}}, // 360 wraps to 0
-        {10, 15, 30, false, {337.5, 93}}, {23, 59, 59, false, {29.5, 359.9}},
+        {14, 30, 0, {75, 180}},    {13, 0, 0, {30, 0}},        {1, 0, 0, {30, 0}},
+        {13, 59, 0, {59.5, 354}},  {12, 0, 0, {0, 0}},         {0, 0, 0, {0, 0}},
+        {11, 15, 30, {337.5, 93}}, {0, 59, 59, {29.5, 359.9}}, {23, 59, 0, {359.5, 354}},
     };
     for (const Case& c : cases) {
-        const HandAngles got =
-            ClockHandAngles(static_cast<std::uint8_t>(c.hour), static_cast<std::uint8_t>(c.minute),
-                            static_cast<std::uint8_t>(c.second), c.dst);
+        const HandAngles got = ClockHandAngles({static_cast<std::uint8_t>(c.hour),
+                                                static_cast<std::uint8_t>(c.minute),
+                                                static_cast<std::uint8_t>(c.second)});
         EXPECT_DOUBLE_EQ(got.hourAngle, c.expected.hourAngle)
-            << c.hour << ":" << c.minute << ":" << c.second << " dst " << c.dst;
+            << c.hour << ":" << c.minute << ":" << c.second;
         EXPECT_DOUBLE_EQ(got.minuteAngle, c.expected.minuteAngle)
-            << c.hour << ":" << c.minute << ":" << c.second << " dst " << c.dst;
+            << c.hour << ":" << c.minute << ":" << c.second;
     }
 }
 

@@ -138,7 +138,8 @@ std::vector<std::pair<NavState, FaceInputs>> varied() {
         inputs.totalKm = next(1000000) / 10.0;
         inputs.tripKm = next(10000) / 100.0;
         inputs.decimalSeparator = next(2) == 0 ? "," : ".";
-        inputs.daylightSaving = next(2) == 0;
+        inputs.clock = {static_cast<std::uint8_t>((nav.utcHour + 1 + next(2)) % 24), nav.utcMinute,
+                        nav.utcSecond};
         inputs.tempoOn = next(2) == 0;
         inputs.tempoLimit = 50 + 10 * static_cast<int>(next(26));
         states.emplace_back(nav, inputs);
