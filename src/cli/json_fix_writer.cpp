@@ -2,6 +2,7 @@
 
 #include "cli/json_number.h"
 
+#include <QDateTime>
 #include <charconv>
 #include <cstring>
 
@@ -122,8 +123,15 @@ void JsonFixWriter::appendFix(const NavState& nav, long lineNumber, FixSentence 
     } else {
         p = put(p, "null");
     }
-    p = dayNight_.update(nav) == Palette::Night ? put(p, ",\"palette\":\"night\"}")
-                                                : put(p, ",\"palette\":\"day\"}");
+    p = dayNight_.update(nav) == Palette::Night ? put(p, ",\"palette\":\"night\",\"clock\":\"")
+                                                : put(p, ",\"palette\":\"day\",\"clock\":\"");
+    const ClockTime clock = localClock_.shown(nav, QDateTime::currentMSecsSinceEpoch());
+    p = putTwoDigits(p, clock.hour);
+    *p++ = ':';
+    p = putTwoDigits(p, clock.minute);
+    *p++ = ':';
+    p = putTwoDigits(p, clock.second);
+    p = put(p, "\"}");
     buffer_.append(text, p);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/clock_time.h"
 #include "cli/json_number.h"
 #include "nmea/fix_hooks.h"
 #include "nmea/nav_state.h"
@@ -17,11 +18,12 @@ namespace rovan {
 // Prints one JSON object per line each time the instrument would be redrawn:
 // {"line":N,"type":"GGA","utc":"hh:mm:ss","lat":[d,m,s],"lon":[d,m,s],"alt":x,
 //  "speed":x,"course":x,"key":"...","trip":x,"total":x,"place":"..."|null,
-//  "date":"YYYY-MM-DD"|null,"palette":"day"|"night"}
+//  "date":"YYYY-MM-DD"|null,"palette":"day"|"night","clock":"hh:mm:ss"}
 // Numbers are written in their shortest exact form with "." as the decimal point. "place"
 // is the name of the stored place the last RMC sentence recognised, as the position dialog
 // would show it, else null. "date" is the last RMC's date (null before one came), "palette"
-// the face's day or night from the sun at the last fix, starting from day.
+// the face's day or night from the sun at the last fix, starting from day. "clock" is the
+// time the face's hands show: the GPS time in the host's zone (clockTime()).
 class JsonFixWriter : public FixHooks {
 public:
     // The writer adds every distance the intake reports to `counters`.
@@ -52,6 +54,7 @@ private:
     std::optional<std::string> place_; // UTF-8 name of the place the last RMC recognised
     RecentJsonNumbers odometerTexts_;  // trip and total
     DayNight dayNight_{Palette::Day};
+    LocalClock localClock_;
 };
 
 } // namespace rovan

@@ -91,12 +91,13 @@ TEST(DecodeCommand, PrintsOneExactObjectPerRedraw) {
     ASSERT_EQ(r.lines.size(), 2u);
     EXPECT_EQ(r.lines[0], R"({"line":1,"type":"GGA","utc":"12:00:00","lat":[47,30,15],)"
                           R"("lon":[11,5,50],"alt":512.3,"speed":0,"course":0,"key":"",)"
-                          R"("trip":0,"total":0,"place":null,"date":null,"palette":"day"})");
+                          R"("trip":0,"total":0,"place":null,"date":null,"palette":"day",)"
+                          R"("clock":"13:00:00"})");
     EXPECT_EQ(r.lines[1],
               R"({"line":2,"type":"RMC","utc":"12:00:00","lat":[47,30,15],)"
               R"("lon":[11,5,50],"alt":512.3,"speed":18.5,"course":90,)"
               R"("key":"475025-110917","trip":0.005144,"total":0.005144,"place":null,)"
-              R"("date":"2006-01-01","palette":"day"})");
+              R"("date":"2006-01-01","palette":"day","clock":"13:00:00"})");
     // In one block the last fix line names the one redraw.
     auto whole = decode(path, 4096);
     ASSERT_EQ(whole.lines.size(), 1u);
@@ -226,6 +227,35 @@ TEST(DecodeCommand, ProgramReadsStandardInputAndAnswersHelpAndVersion) {
     EXPECT_EQ(version.rfind("rovan ", 0), 0u);
     EXPECT_EQ(std::system((bin + " --help > /dev/null").c_str()), 0);
     EXPECT_NE(std::system((bin + " --no-such-option 2> /dev/null").c_str()), 0);
+}
+
+TEST(DecodeCommand, ProgramShowsTheClockInTheHostsZoneAtTheFixsDate) {
+    TempDir dir;
+    // One fix on 15 July 2025 at 12:00:00 UTC.
+    const std::string path = dir.write(
+        "july.nmea", "$GPGGA,120000,4730.2500,N,01105.8333,E,1,07,1.2,512.3,M,47.0,M,,*4A\r\n"
+                     "$GPRMC,120000,A,4730.2500,N,01105.8333,E,10.0,90.0,150725,,*1B\r\n");
+    const struct {
+        const char* zone;
+        const char* clock; // of the RMC's object
+    } cases[] = {
+        {"Europe/Berlin", "14:00:00"},
+        {"America/New_York", "08:00:00"},
+        {"Australia/Sydney", "22:00:00"},
+        {"UTC", "14:00:00"}, // central European summer time
+    };
+    const std::string out = (dir.path() / "out").string();
+    for (const auto& c : cases) {
+        const std::string command = std::string("TZ=") + c.zone + " " + ROVAN_BINARY +
+                                    " --decode " + path + " --block-size 1 > " + out;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        std::ifstream in(out);
+        std::vector<std::string> lines;
+        for (std::string l; std::getline(in, l);)
+            lines.push_back(l);
+        ASSERT_EQ(lines.size(), 2u) << c.zone;
+        EXPECT_EQ(field(lines[1], "clock"), std::string("\"") + c.clock + "\"") << c.zone;
+    }
 }
 
 TEST(DecodeCommand, NamesTheStoredPlaceTheLastRmcRecognised) {
