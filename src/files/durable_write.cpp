@@ -39,18 +39,17 @@ int readBack(int fd, QByteArrayView bytes) {
     }
 }
 
-// The rename reaches the disk, so that after a power cut the folder names the new file.
-// A file system that cannot sync a folder (EINVAL) has nothing more to do.
-int syncFolder(const QByteArray& folder) {
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+} // namespace
+
+int syncFolder(const QString& folder) {
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return errno;
     const int result = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
     ::close(fd);
     return result;
 }
-
-} // namespace
 
 QString writeFailureReason(int errnoValue) {
     switch (errnoValue) {
@@ -122,8 +121,7 @@ IoResult replaceFileDurably(const QString& path, QByteArrayView bytes) {
         ::unlink(next.constData());
         return failure(error);
     }
-    if (const int synced = syncFolder(QFile::encodeName(QFileInfo(targetPath).absolutePath()));
-        synced != 0)
+    if (const int synced = syncFolder(QFileInfo(targetPath).absolutePath()); synced != 0)
         return failure(synced);
     return IoResult::success();
 }

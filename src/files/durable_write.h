@@ -17,6 +17,10 @@ QString writeFailureReason(int errnoValue);
 // caller always learns the real reason ("No space left on device"), never an unknown one.
 int writeAll(int fd, QByteArrayView bytes);
 
+// Syncs the folder itself, so that after a power cut it names the file just renamed into it.
+// A file system that cannot sync a folder (EINVAL) has nothing more to do: 0. Else the errno.
+int syncFolder(const QString& folder);
+
 // Replaces the content of the file `path` with `bytes`. The new content goes into a new
 // file beside it (the old one's permissions; a symbolic link stays and its target is
 // replaced), which counts as written only when every byte was written, synced to the disk

@@ -1,5 +1,7 @@
 #include "settings/settings_file_write.h"
 
+#include "files/durable_write.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -62,18 +64,6 @@ bool readsBackAs(const QString& fileName, const QVariantMap& values) {
     return file.status() == QSettings::NoError && read == values;
 }
 
-// The rename of the new file reaches the disk, so that after a power cut the folder names
-// the new file. A file system that cannot sync a folder (EINVAL) has nothing to do here.
-QString syncFolder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return systemError(errno);
-    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
-    const int error = errno;
-    ::close(fd);
-    return synced ? QString() : systemError(error);
-}
-
 } // namespace
 
 QString replaceSettingsFile(const QString& target, const QVariantMap& values) {
@@ -107,7 +97,9 @@ QString replaceSettingsFile(const QString& target, const QVariantMap& values) {
         QFile::remove(next);
         return reason;
     }
-    return syncFolder(old.absolutePath());
+    // The rename reaches the disk, so that after a power cut the folder names the new file.
+    const int synced = syncFolder(old.absolutePath());
+    return synced == 0 ? QString() : systemError(synced);
 }
 
 } // namespace rovan
