@@ -45,8 +45,11 @@ template <class T> struct Field {
 using AnyField = std::variant<Field<int>, Field<bool>, Field<double>, Field<QString>>;
 
 // The two blocks read all or nothing, the total, read on its own so that no other value
-// can reset it, and the receiver's baud rate and recording switch, each on its own.
-enum class Block { Window, Tempo, Total, Baud, Recording };
+// can reset it, and the values added later, each on its own.
+enum class Block { Window, Tempo, Total, Baud, Recording, Night, Palette, Mirror, Speedo };
+constexpr Block kBlocks[] = {Block::Window, Block::Tempo,   Block::Total,
+                             Block::Baud,   Block::Recording, Block::Night,
+                             Block::Palette, Block::Mirror,  Block::Speedo};
 
 // "Last" of a first start: the multimedia dialog opens in the user's music folder, or in
 // the home folder when there is none.
@@ -79,7 +82,15 @@ const Entry kEntries[] = {
     {"IsTempo", Block::Tempo, Field<bool>{&Settings::tempoOn, false}},
     {"Baud", Block::Baud, Field<int>{&Settings::baudRate, 4800}},
     {"Aufzeichnen", Block::Recording, Field<bool>{&Settings::recording, false}},
+    {"Nacht", Block::Night, Field<int>{&Settings::nightMode, 0}},
+    {"Nachtpalette", Block::Palette, Field<bool>{&Settings::nightPalette, false}},
+    {"Spiegel", Block::Mirror, Field<int>{&Settings::mirror, 0}},
+    {"Tacho", Block::Speedo, Field<int>{&Settings::speedoPercent, 0}},
 };
+
+// The choices of "Nacht" and "Spiegel", and the range of "Tacho".
+constexpr int kLastChoice = 2;
+constexpr int kSpeedoLimit = 10;
 
 constexpr qsizetype kDoubleBytes = 8;
 
@@ -241,8 +252,7 @@ constexpr int kLockWaitMs = 1000;
 
 Settings defaultSettings() {
     Settings s;
-    for (const Block block : {Block::Window, Block::Tempo, Block::Total, Block::Baud,
-                              Block::Recording})
+    for (const Block block : kBlocks)
         applyDefaults(block, s);
     return s;
 }
@@ -268,10 +278,17 @@ Settings SettingsStore::load(QString* problem) {
     readBlock(fileName_, Block::Tempo, s);
     if (!readBlock(fileName_, Block::Total, s) && QFileInfo::exists(fileName_))
         keepUnreadableFile(fileName_);
-    readBlock(fileName_, Block::Baud, s);
-    readBlock(fileName_, Block::Recording, s);
+    for (const Block block : {Block::Baud, Block::Recording, Block::Night, Block::Palette,
+                              Block::Mirror, Block::Speedo})
+        readBlock(fileName_, block, s);
     if (!isOfferedBaudRate(s.baudRate))
         applyDefaults(Block::Baud, s);
+    if (s.nightMode < 0 || s.nightMode > kLastChoice)
+        applyDefaults(Block::Night, s);
+    if (s.mirror < 0 || s.mirror > kLastChoice)
+        applyDefaults(Block::Mirror, s);
+    if (std::abs(s.speedoPercent) > kSpeedoLimit)
+        applyDefaults(Block::Speedo, s);
     // Only the upper bound is the window's rule; a negative percentage would ask for an
     // alpha above 255, so it is read as opaque.
     s.transparencyPercent = std::clamp(s.transparencyPercent, 0, kMaxTransparencyPercent);
@@ -316,7 +333,7 @@ IoResult SettingsStore::save(const Settings& settings) const {
                            .arg(lock.errorText()));
     }
 
-    // Every value the old file has (other groups and keys included) with the fourteen on
+    // Every value the old file has (other groups and keys included) with the eighteen on
     // top. A read problem of the old file (a line Qt could not parse) never counts as a
     // failure of this write.
     QVariantMap values;

@@ -6,7 +6,7 @@
 
 namespace rovan {
 
-// The fourteen stored settings of the instrument window. Their names in the file and
+// The eighteen stored settings of the instrument window. Their names in the file and
 // their defaults are listed once, in the table in settings_store.cpp; defaultSettings()
 // gives the values of a first start.
 struct Settings {
@@ -27,6 +27,11 @@ struct Settings {
     // Each in a block of its own, so that a settings file without them keeps the others.
     int baudRate = 4800;    // "Baud": the receiver's rate; another than kBaudRates reads as 4800
     bool recording = false; // "Aufzeichnen": every received byte goes to a file
+    // Added later still, each on its own; a value outside its range reads as the default.
+    int nightMode = 0;         // "Nacht": 0 automatic (by the sun), 1 day, 2 night
+    bool nightPalette = false; // "Nachtpalette": the night palette was in force at the write
+    int mirror = 0;            // "Spiegel": 0 none, 1 left-right, 2 top-bottom
+    int speedoPercent = 0;     // "Tacho": the speedometer match, -10 ... +10 percent
 
     bool operator==(const Settings&) const = default;
 };
@@ -66,7 +71,7 @@ public:
     // `problem`, when given, receives a German text for the user when the file exists but
     // cannot be used as a settings file; it is left alone otherwise.
     Settings load(QString* problem = nullptr);
-    // Writes all fourteen values (keeping any other value of the file) into a new file that
+    // Writes all eighteen values (keeping any other value of the file) into a new file that
     // then replaces the old one. Fails, with a German text, only when this write failed;
     // a lock held by another program is waited for one second at the most, and a lock file
     // that is not a regular file fails the write at once. May run on another thread than

@@ -33,11 +33,42 @@ InstrumentMenu::InstrumentMenu(QWidget& window) : QObject(&window) {
     altitudeRingItem_ = menu_->addAction(QStringLiteral("&Höhenring"));
     altitudeRingItem_->setCheckable(true);
     altitudeRingItem_->setChecked(true);
+    nightModeMenu_ = addChoiceMenu(QStringLiteral("Nachtmodus"),
+                                   {QStringLiteral("Automatisch"), QStringLiteral("Tag"),
+                                    QStringLiteral("Nacht")},
+                                   nightModeGroup_, &InstrumentMenu::nightModeChosen);
+    mirrorMenu_ = addChoiceMenu(QStringLiteral("Spiegeln"),
+                                {QStringLiteral("Aus"), QStringLiteral("Links-rechts"),
+                                 QStringLiteral("Oben-unten")},
+                                mirrorGroup_, &InstrumentMenu::mirrorChosen);
     logItem_ = menu_->addAction(QStringLiteral("Protokoll"));
     recordingItem_ = menu_->addAction(QStringLiteral("Aufzeichnen"));
     recordingItem_->setCheckable(true);
     buildPortMenu();
     quitItem_ = menu_->addAction(QStringLiteral("&Beenden"));
+}
+
+QMenu* InstrumentMenu::addChoiceMenu(const QString& title, const QStringList& captions,
+                                     QActionGroup*& group, void (InstrumentMenu::*chosen)(int)) {
+    QMenu* submenu = menu_->addMenu(title);
+    group = new QActionGroup(this);
+    group->setExclusive(true);
+    for (int number = 0; number < captions.size(); ++number) {
+        QAction* item = submenu->addAction(captions[number]);
+        item->setCheckable(true);
+        item->setChecked(number == 0);
+        group->addAction(item);
+        connect(item, &QAction::triggered, this, [this, chosen, number] {
+            emit(this->*chosen)(number);
+        });
+    }
+    return submenu;
+}
+
+void InstrumentMenu::checkChoice(QActionGroup& group, int number) {
+    const QList<QAction*> items = group.actions();
+    if (number >= 0 && number < items.size())
+        items[number]->setChecked(true);
 }
 
 void InstrumentMenu::buildPortMenu() {

@@ -129,6 +129,8 @@ void InstrumentWindow::connectMenu() {
     connect(&menu.quitItem(), &QAction::triggered, this, &InstrumentWindow::close);
     connect(&menu, &InstrumentMenu::portChosen, this, &InstrumentWindow::choosePort);
     connect(&menu, &InstrumentMenu::baudRateChosen, this, &InstrumentWindow::chooseBaudRate);
+    connect(&menu, &InstrumentMenu::nightModeChosen, this, &InstrumentWindow::chooseNightMode);
+    connect(&menu, &InstrumentMenu::mirrorChosen, this, &InstrumentWindow::chooseMirror);
     connect(&menu, &InstrumentMenu::portMenuOpening, this,
             [this] { popupMenu_->showDevices(presentSerialDevices(), portName()); });
 }
@@ -157,6 +159,12 @@ void InstrumentWindow::applySettings(const Settings& settings) {
     lists_.applySettings(settings);
     tempoLimit_ = settings.tempoLimit;
     tempoOn_ = settings.tempoOn;
+    nightMode_ = settings.nightMode;
+    nightPalette_ = settings.nightPalette;
+    popupMenu_->checkNightMode(nightMode_);
+    mirror_ = settings.mirror;
+    popupMenu_->checkMirror(mirror_);
+    speedoPercent_ = settings.speedoPercent;
 }
 
 Settings InstrumentWindow::settingsToStore() const {
@@ -171,6 +179,10 @@ Settings InstrumentWindow::settingsToStore() const {
     s.tempoLimit = tempoLimit_;
     s.tempoOn = tempoOn_;
     runSettings_.storeInto(s);
+    s.nightMode = nightMode_;
+    s.nightPalette = nightPalette_;
+    s.mirror = mirror_;
+    s.speedoPercent = speedoPercent_;
     return s;
 }
 
@@ -260,6 +272,16 @@ void InstrumentWindow::chooseBaudRate(uint32_t rate) {
 void InstrumentWindow::chooseRecording(bool on) {
     runSettings_.chooseRecording(on);
     link_->setRecording(runSettings_.recording(), dataDir_.path);
+}
+
+void InstrumentWindow::chooseNightMode(int mode) {
+    nightMode_ = mode;
+    popupMenu_->checkNightMode(mode);
+}
+
+void InstrumentWindow::chooseMirror(int mode) {
+    mirror_ = mode;
+    popupMenu_->checkMirror(mode);
 }
 
 void InstrumentWindow::linkHealthChanged() {

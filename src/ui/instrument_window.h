@@ -102,6 +102,13 @@ public:
     bool tempoOn() const { return tempoOn_; }
     void setTempoOn(bool on) { tempoOn_ = on; }
     int transparencyPercent() const { return transparencyPercent_; }
+    // "Nachtmodus": 0 automatic, 1 day, 2 night ("Nacht").
+    int nightMode() const { return nightMode_; }
+    // "Spiegeln": 0 none, 1 left-right, 2 top-bottom ("Spiegel").
+    int mirror() const { return mirror_; }
+    // The speedometer match in percent ("Tacho").
+    int speedoPercent() const { return speedoPercent_; }
+    void setSpeedoPercent(int percent) { speedoPercent_ = percent; }
     const QString& dataDirectory() const { return dataDir_.path; }
     const SettingsStore& settingsStore() const { return store_; }
     // The port name in use.
@@ -183,6 +190,8 @@ private:
     void linkHealthChanged();
     void chooseBaudRate(uint32_t rate);
     void chooseRecording(bool on);
+    void chooseNightMode(int mode);
+    void chooseMirror(int mode);
     void showVersion();
     // False when the settings could not be written; the window then stays open.
     bool writeSettingsAtClose();
@@ -213,6 +222,10 @@ private:
     bool tempoOn_ = false;
     int transparencyPercent_ = 0;
     double storedTotalKm_ = 0.0;
+    int nightMode_ = 0;
+    bool nightPalette_ = false; // in force now; stored for the next start
+    int mirror_ = 0;
+    int speedoPercent_ = 0;
 
     AltitudeGauge* altitudeGauge_ = nullptr;
     WaitingLabel* waitingLabel_ = nullptr;

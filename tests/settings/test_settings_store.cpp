@@ -30,7 +30,8 @@ const QStringList kWindowBlock = {"Left",    "Top",   "Trans", "Com",    "Hoehen
                                   "Kompass", "KmGes", "Last",  "Endlos", "Lastposi"};
 const QStringList kTempoBlock = {"Tempo", "IsTempo"};
 // Blocks of one value each, added later: files without them keep every other value.
-const QStringList kSingleBlocks = {"Baud", "Aufzeichnen"};
+const QStringList kSingleBlocks = {"Baud",         "Aufzeichnen", "Nacht",
+                                   "Nachtpalette", "Spiegel",     "Tacho"};
 
 // Settings that differ from the defaults in every value.
 Settings unusual() {
@@ -49,6 +50,10 @@ Settings unusual() {
     s.tempoOn = true;
     s.baudRate = 9600;
     s.recording = true;
+    s.nightMode = 2;
+    s.nightPalette = true;
+    s.mirror = 1;
+    s.speedoPercent = -7;
     return s;
 }
 
@@ -93,6 +98,22 @@ protected:
             s.recording = d.recording;
             return s;
         }
+        if (failedKey == QStringLiteral("Nacht")) {
+            s.nightMode = d.nightMode;
+            return s;
+        }
+        if (failedKey == QStringLiteral("Nachtpalette")) {
+            s.nightPalette = d.nightPalette;
+            return s;
+        }
+        if (failedKey == QStringLiteral("Spiegel")) {
+            s.mirror = d.mirror;
+            return s;
+        }
+        if (failedKey == QStringLiteral("Tacho")) {
+            s.speedoPercent = d.speedoPercent;
+            return s;
+        }
         if (kTempoBlock.contains(failedKey)) {
             s.tempoLimit = d.tempoLimit;
             s.tempoOn = d.tempoOn;
@@ -108,6 +129,10 @@ protected:
         result.tempoOn = s.tempoOn;
         result.baudRate = s.baudRate;
         result.recording = s.recording;
+        result.nightMode = s.nightMode;
+        result.nightPalette = s.nightPalette;
+        result.mirror = s.mirror;
+        result.speedoPercent = s.speedoPercent;
         return result;
     }
 
@@ -125,7 +150,7 @@ protected:
 
 } // namespace
 
-TEST_F(SettingsFile, FirstStartGivesTheDefaultsAndTheCloseWritesAllFourteen) {
+TEST_F(SettingsFile, FirstStartGivesTheDefaultsAndTheCloseWritesAllEighteen) {
     const Settings s = store.load();
     EXPECT_EQ(s.left, 50);
     EXPECT_EQ(s.top, 10);
@@ -142,6 +167,10 @@ TEST_F(SettingsFile, FirstStartGivesTheDefaultsAndTheCloseWritesAllFourteen) {
     EXPECT_FALSE(s.tempoOn);
     EXPECT_EQ(s.baudRate, 4800);
     EXPECT_FALSE(s.recording);
+    EXPECT_EQ(s.nightMode, 0);
+    EXPECT_FALSE(s.nightPalette);
+    EXPECT_EQ(s.mirror, 0);
+    EXPECT_EQ(s.speedoPercent, 0);
     EXPECT_EQ(s, defaultSettings());
 
     ASSERT_TRUE(store.save(s).ok);
@@ -468,6 +497,10 @@ TEST_F(SettingsFile, ValueOfTheWrongTypeGivesItsWholeBlockTheDefaults) {
         {"IsTempo", QStringLiteral("true")},
         {"Baud", QStringLiteral("schnell")},
         {"Aufzeichnen", QStringLiteral("ja")},
+        {"Nacht", QStringLiteral("Nacht")},
+        {"Nachtpalette", QStringLiteral("ja")},
+        {"Spiegel", QStringLiteral("1.5")},
+        {"Tacho", QStringLiteral("+3%")},
     };
     for (const Row& r : rows) {
         const QString key = QLatin1String(r.key);
@@ -507,6 +540,16 @@ TEST_F(SettingsFile, StoredValuesOutsideTheirRange) {
         {"Baud", 1234, with(&Settings::baudRate, 4800)},
         {"Baud", -9600, with(&Settings::baudRate, 4800)},
         {"Baud", 115200, with(&Settings::baudRate, 115200)},
+        {"Nacht", 3, with(&Settings::nightMode, 0)},
+        {"Nacht", -1, with(&Settings::nightMode, 0)},
+        {"Nacht", 1, with(&Settings::nightMode, 1)},
+        {"Nachtpalette", 7, with(&Settings::nightPalette, true)},
+        {"Spiegel", 3, with(&Settings::mirror, 0)},
+        {"Spiegel", 2, with(&Settings::mirror, 2)},
+        {"Tacho", 11, with(&Settings::speedoPercent, 0)},
+        {"Tacho", -11, with(&Settings::speedoPercent, 0)},
+        {"Tacho", 10, with(&Settings::speedoPercent, 10)},
+        {"Tacho", -10, with(&Settings::speedoPercent, -10)},
     };
     for (const Row& r : rows) {
         const QString key = QLatin1String(r.key);
@@ -514,6 +557,38 @@ TEST_F(SettingsFile, StoredValuesOutsideTheirRange) {
         writeThenEdit(unusual(), [&](QSettings& raw) { raw.setValue(key, r.stored); });
         EXPECT_EQ(store.load(), r.expected);
     }
+}
+
+// A file the build before the night palette, the mirror and the speedometer match wrote:
+// every value it holds loads as it was, the new ones start at their defaults, and the next
+// write keeps the old values and adds the new keys.
+TEST_F(SettingsFile, AFileOfTheBuildBeforeLoadsUnchanged) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ROVAN_TEST_DATA "/settings/written-before-night-mode.ini"),
+                            path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    Settings expected = defaultSettings();
+    expected.left = 0;
+    expected.top = 733;
+    expected.transparencyPercent = 40;
+    expected.comPort = QStringLiteral("/dev/ttyUSB0");
+    expected.altitudeRing = true;
+    expected.rotatingCompass = false;
+    expected.storedTotalKm = 0.9240850000000003;
+    expected.lastMediaFile = QStringLiteral("/home/fahrer/Musik/Straße.mp3");
+    expected.loopPlaylist = true;
+    expected.resumePosition = QStringLiteral("184500");
+    expected.tempoLimit = 130;
+    expected.tempoOn = true;
+    expected.baudRate = 9600;
+    expected.recording = false;
+    const Settings loaded = store.load();
+    EXPECT_EQ(loaded, expected);
+
+    Settings changed = loaded;
+    changed.nightMode = 1;
+    changed.speedoPercent = 4;
+    ASSERT_TRUE(store.save(changed).ok);
+    EXPECT_EQ(loadedFrom(path), changed);
 }
 
 TEST(SettingsStore, WriteFailureIsReported) {

@@ -63,9 +63,19 @@ const QStringList kStoredNames = {
     QStringLiteral("Aufzeichnen"), QStringLiteral("Baud"),       QStringLiteral("Com"),
     QStringLiteral("Endlos"),      QStringLiteral("Hoehenring"), QStringLiteral("IsTempo"),
     QStringLiteral("KmGes"),       QStringLiteral("Kompass"),    QStringLiteral("Last"),
-    QStringLiteral("Lastposi"),    QStringLiteral("Left"),       QStringLiteral("Tempo"),
-    QStringLiteral("Top"),         QStringLiteral("Trans"),
+    QStringLiteral("Lastposi"),    QStringLiteral("Left"),       QStringLiteral("Nacht"),
+    QStringLiteral("Nachtpalette"), QStringLiteral("Spiegel"),   QStringLiteral("Tacho"),
+    QStringLiteral("Tempo"),       QStringLiteral("Top"),        QStringLiteral("Trans"),
 };
+
+// The caption of the checked item of a submenu, "" for none.
+QString checkedCaption(const QMenu& submenu) {
+    for (const QAction* item : submenu.actions()) {
+        if (item->isChecked())
+            return item->text();
+    }
+    return {};
+}
 
 TEST_F(InstrumentWindowTest, AFirstStartAppliesTheDefaultsAndTheCloseWritesAllValues) {
     ASSERT_FALSE(QFile::exists(configPath));
@@ -85,6 +95,8 @@ TEST_F(InstrumentWindowTest, AFirstStartAppliesTheDefaultsAndTheCloseWritesAllVa
     EXPECT_FALSE(instrument().tempoOn());
     EXPECT_EQ(instrument().waitingLabel().text(), QStringLiteral("Warte auf Daten\nvon Com5!"));
     EXPECT_EQ(checkedPort(), QStringLiteral("Com5"));
+    EXPECT_EQ(checkedCaption(instrument().popupMenu().nightModeMenu()), "Automatisch");
+    EXPECT_EQ(checkedCaption(instrument().popupMenu().mirrorMenu()), "Aus");
     EXPECT_FALSE(instrument().warningBeep().beeping());
     // The port is on from the end of start-up, on the stored name.
     EXPECT_TRUE(instrument().serialPort().Active());
@@ -291,6 +303,32 @@ TEST_F(InstrumentWindowTest, TheRightButtonOpensThePopupMenuAtOneSpotAndItsCheck
     ASSERT_TRUE(quit());
     EXPECT_FALSE(stored().rotatingCompass);
     EXPECT_TRUE(stored().altitudeRing);
+}
+
+// "Nachtmodus" and "Spiegeln" show the stored choice with their check mark; a choice holds
+// until the driver makes another and is written at close, as is the speedometer match.
+TEST_F(InstrumentWindowTest, TheNightModeAndMirrorChoicesAreCheckedAndStored) {
+    Settings s = firstStartSettings();
+    s.nightMode = 2;
+    s.mirror = 1;
+    s.speedoPercent = -5;
+    storeSettings(s);
+    start();
+    InstrumentMenu& menu = instrument().popupMenu();
+    EXPECT_EQ(checkedCaption(menu.nightModeMenu()), "Nacht");
+    EXPECT_EQ(checkedCaption(menu.mirrorMenu()), "Links-rechts");
+    EXPECT_EQ(instrument().speedoPercent(), -5);
+
+    itemCaptioned(menu.nightModeMenu(), QStringLiteral("Tag"))->trigger();
+    itemCaptioned(menu.mirrorMenu(), QStringLiteral("Oben-unten"))->trigger();
+    EXPECT_EQ(checkedCaption(menu.nightModeMenu()), "Tag");
+    EXPECT_EQ(checkedCaption(menu.mirrorMenu()), "Oben-unten");
+    EXPECT_EQ(instrument().nightMode(), 1);
+    EXPECT_EQ(instrument().mirror(), 2);
+    ASSERT_TRUE(quit());
+    EXPECT_EQ(stored().nightMode, 1);
+    EXPECT_EQ(stored().mirror, 2);
+    EXPECT_EQ(stored().speedoPercent, -5);
 }
 
 // The keep-on-top timer's tick (its intervals: test_keep_on_top.cpp).
