@@ -1,5 +1,7 @@
 #include "ui/altitude_gauge.h"
 
+#include "ui/night_look.h"
+
 #include <QPainter>
 #include <algorithm>
 
@@ -7,9 +9,9 @@ namespace rovan {
 
 namespace {
 
-const QColor kFilled(255, 0, 0);
+const QColor kDayFilled(255, 0, 0);
 // The classic light 3-D colour of the window system the gauge comes from.
-const QColor kUnfilled(227, 227, 227);
+const QColor kDayUnfilled(227, 227, 227);
 
 } // namespace
 
@@ -26,6 +28,11 @@ void AltitudeGauge::setPercent(int percent) {
     }
 }
 
+void AltitudeGauge::showPalette(Palette palette) {
+    palette_ = palette;
+    update();
+}
+
 int AltitudeGauge::filledHeight(int height, int percent) {
     return height * std::clamp(percent, 0, 100) / 100;
 }
@@ -33,8 +40,10 @@ int AltitudeGauge::filledHeight(int height, int percent) {
 void AltitudeGauge::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     const int filled = filledHeight(height(), percent_);
-    painter.fillRect(0, 0, width(), height() - filled, kUnfilled);
-    painter.fillRect(0, height() - filled, width(), filled, kFilled);
+    const bool night = palette_ == Palette::Night;
+    painter.fillRect(0, 0, width(), height() - filled, night ? night::kButton : kDayUnfilled);
+    painter.fillRect(0, height() - filled, width(), filled,
+                     night ? night::kRingFilled : kDayFilled);
 }
 
 } // namespace rovan

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "trip/day_night.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -17,6 +19,9 @@ public:
     void setPercent(int percent);
     int percent() const { return percent_; }
 
+    // By day red and light grey; at night a darker red and a dark grey.
+    void showPalette(Palette palette);
+
     // Height of the red part for a gauge `height` pixels high.
     static int filledHeight(int height, int percent);
 
@@ -25,6 +30,7 @@ protected:
 
 private:
     int percent_ = 0;
+    Palette palette_ = Palette::Day;
 };
 
 } // namespace rovan

@@ -1,6 +1,7 @@
 #include "ui/chart_strips.h"
 
 #include "nmea/round_to_int.h"
+#include "ui/night_look.h"
 
 #include <QPainter>
 #include <QPolygon>
@@ -26,8 +27,6 @@ std::vector<PixelPoint> chartTracePoints(const ChartHistory& history, ChartHisto
 
 namespace {
 
-const QColor kAxisGreen(0, 128, 0);
-
 void drawPolyline(QPainter& painter, const std::vector<PixelPoint>& points, const QColor& color) {
     QPolygon line;
     line.reserve(static_cast<qsizetype>(points.size()));
@@ -40,6 +39,19 @@ void drawPolyline(QPainter& painter, const std::vector<PixelPoint>& points, cons
 
 } // namespace
 
+void ChartStrip::showPalette(Palette palette) {
+    palette_ = palette;
+    update();
+}
+
+const ChartColours& ChartStrip::colours() const {
+    static const ChartColours day{QColor(255, 0, 0), QColor(0, 0, 255), QColor(255, 255, 255),
+                                  QColor(0, 128, 0)};
+    static const ChartColours nightColours{night::kRed, night::kBlue, night::kLines,
+                                           night::kMarks};
+    return palette_ == Palette::Night ? nightColours : day;
+}
+
 void ChartPlot::setTraces(std::array<std::vector<PixelPoint>, 3> traces) {
     traces_ = std::move(traces);
     update();
@@ -48,9 +60,9 @@ void ChartPlot::setTraces(std::array<std::vector<PixelPoint>, 3> traces) {
 void ChartPlot::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    drawPolyline(painter, traces_[0], QColor(255, 0, 0));
-    drawPolyline(painter, traces_[1], QColor(0, 0, 255));
-    drawPolyline(painter, traces_[2], QColor(255, 255, 255));
+    drawPolyline(painter, traces_[0], colours().altitude);
+    drawPolyline(painter, traces_[1], colours().speed);
+    drawPolyline(painter, traces_[2], colours().course);
 }
 
 void ChartLegend::setAltitudeTop(int metres) {
@@ -76,7 +88,7 @@ QString ChartLegend::courseText() {
 void ChartLegend::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    painter.setPen(kAxisGreen);
+    painter.setPen(colours().axis);
     painter.drawLine(1, 0, width(), 1);
 
     const int ascent = painter.fontMetrics().ascent();
@@ -84,15 +96,15 @@ void ChartLegend::paintEvent(QPaintEvent* /*event*/) {
         painter.setPen(color);
         painter.drawText(QPoint(5, top + ascent), text);
     };
-    legendLine(5, QColor(255, 0, 0), altitudeText());
-    legendLine(20, QColor(0, 0, 255), speedText());
-    legendLine(35, QColor(255, 255, 255), courseText());
+    legendLine(5, colours().altitude, altitudeText());
+    legendLine(20, colours().speed, speedText());
+    legendLine(35, colours().course, courseText());
 }
 
 void ChartAxisStrip::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    painter.setPen(kAxisGreen);
+    painter.setPen(colours().axis);
     painter.drawLine(width() - 1, 1, width() - 1, height());
 }
 

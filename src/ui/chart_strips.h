@@ -1,6 +1,7 @@
 #pragma once
 
 #include "trip/chart_history.h"
+#include "trip/day_night.h"
 #include "ui/dial_point.h"
 
 #include <QWidget>
@@ -20,10 +21,34 @@ std::vector<PixelPoint> chartTracePoints(const ChartHistory& history, ChartHisto
 // for a repaint; paintEvent only paints. Drawn without antialiasing: one sample is one pixel
 // column, and the traces stay crisp at that scale.
 
-// Plot area (`pbdata`): black, with the altitude (red), speed (blue) and course (white) traces.
-class ChartPlot : public QWidget {
+// The colours of the strips: by day red, blue and white traces and a green axis on black;
+// at night the same hues dimmed (night_look.h).
+struct ChartColours {
+    QColor altitude;
+    QColor speed;
+    QColor course;
+    QColor axis;
+};
+
+// A strip of the chart, painted in the colours of its palette.
+class ChartStrip : public QWidget {
 public:
     using QWidget::QWidget;
+
+    // Repainted in the palette's colours.
+    void showPalette(Palette palette);
+
+protected:
+    const ChartColours& colours() const;
+
+private:
+    Palette palette_ = Palette::Day;
+};
+
+// Plot area (`pbdata`): black, with the altitude (red), speed (blue) and course (white) traces.
+class ChartPlot : public ChartStrip {
+public:
+    using ChartStrip::ChartStrip;
 
     // Polylines of altitude, speed and course, in this order.
     void setTraces(std::array<std::vector<PixelPoint>, 3> traces);
@@ -38,9 +63,9 @@ private:
 
 // Legend strip under the plot: the axis line along its top and three legend lines,
 // in the window's font.
-class ChartLegend : public QWidget {
+class ChartLegend : public ChartStrip {
 public:
-    using QWidget::QWidget;
+    using ChartStrip::ChartStrip;
 
     // Top of the altitude scale quoted in the first line: the altitude ring's highest value.
     void setAltitudeTop(int metres);
@@ -57,9 +82,9 @@ private:
 };
 
 // Strip left of the plot: carries only the vertical axis line at its right edge.
-class ChartAxisStrip : public QWidget {
+class ChartAxisStrip : public ChartStrip {
 public:
-    using QWidget::QWidget;
+    using ChartStrip::ChartStrip;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include "ui/clock_hands.h"
 #include "ui/direction_name.h"
+#include "ui/night_look.h"
 #include "ui/number_format.h"
 #include "ui/reference_distance.h"
 #include "nmea/round_to_int.h"
@@ -17,14 +18,6 @@ namespace rovan {
 
 namespace {
 
-const QColor kNavy(0, 0, 128);
-const QColor kBlack(0, 0, 0);
-const QColor kYellow(255, 255, 0);
-const QColor kRed(255, 0, 0);
-const QColor kGreen(0, 128, 0);
-const QColor kWhite(255, 255, 255);
-const QColor kSilver(192, 192, 192);
-const QColor kStaleGrey(140, 140, 140);  // values of a receiver without a fix
 const QColor kNoColour(Qt::transparent); // a clear brush's colour
 
 const QString kFaceFont = QStringLiteral("Arial");
@@ -52,6 +45,28 @@ std::uint16_t speedNumber(double kmh) {
 
 } // namespace
 
+// The colours of the face in one palette.
+struct InstrumentFace::Colours {
+    QColor dial;     // navy by day
+    QColor outline;  // the dial's edge, and the limit in its sign
+    QColor figures;  // speed, altitude, odometer, direction, letters: yellow by day
+    QColor stale;    // speed and direction of a receiver without a fix
+    QColor red;      // reference distance, needle, "N", heading marker, ring of the sign
+    QColor marks;    // hour marks and the bar's green
+    QColor lines;    // the needle's tip, the bar's rest, the limit sign's disc
+    QColor hands;    // clock hands
+};
+
+const InstrumentFace::Colours& InstrumentFace::coloursOf(Palette palette) {
+    static const Colours day{QColor(0, 0, 128),     QColor(0, 0, 0),       QColor(255, 255, 0),
+                             QColor(140, 140, 140), QColor(255, 0, 0),     QColor(0, 128, 0),
+                             QColor(255, 255, 255), QColor(192, 192, 192)};
+    static const Colours nightColours{night::kBackground, night::kBackground, night::kFigures,
+                                      night::kStale,      night::kRed,        night::kMarks,
+                                      night::kLines,      night::kHands};
+    return palette == Palette::Night ? nightColours : day;
+}
+
 InstrumentFace::InstrumentFace(Rendering rendering)
     : rendering_(rendering), geometry_(FaceGeometry::fromSize(kSize, kSize)),
       image_(kSize, kSize, QImage::Format_ARGB32_Premultiplied), canvas_(rendering) {
@@ -59,6 +74,7 @@ InstrumentFace::InstrumentFace(Rendering rendering)
 }
 
 void InstrumentFace::RedrawInstrument(const NavState& nav, const FaceInputs& inputs) {
+    colours_ = &coloursOf(inputs.palette);
     // Each redraw paints a new dial on a cleared image. Clearing keeps the soft edge of the
     // disc the same at every redraw (antialiased edges drawn over themselves would darken)
     // and keeps the corners outside the dial transparent.
@@ -66,7 +82,8 @@ void InstrumentFace::RedrawInstrument(const NavState& nav, const FaceInputs& inp
         image_.fill(Qt::transparent);
     } else {
         // The cleared image with the background already on it.
-        const QImage& start = background(canvas_.state().penWidth, inputs.compassRotating);
+        const QImage& start =
+            background(canvas_.state().penWidth, inputs.compassRotating, inputs.palette);
         std::memcpy(image_.bits(), start.constBits(),
                     static_cast<std::size_t>(start.sizeInBytes()));
     }
@@ -110,11 +127,13 @@ double InstrumentFace::tenthsOfRadius(int tenths) const {
     return geometry_.radius * tenths / 10.0;
 }
 
-// The background's pixels depend only on the outline width the previous redraw left and on
-// the compass mode; they are drawn once for each.
-const QImage& InstrumentFace::background(int outlineWidth, bool compassRotating) {
+// The background's pixels depend only on the outline width the previous redraw left, on
+// the compass mode and on the palette; they are drawn once for each.
+const QImage& InstrumentFace::background(int outlineWidth, bool compassRotating,
+                                         Palette palette) {
     for (const Background& known : backgrounds_) {
-        if (known.outlineWidth == outlineWidth && known.compassRotating == compassRotating) {
+        if (known.outlineWidth == outlineWidth && known.compassRotating == compassRotating &&
+            known.palette == palette) {
             return known.pixels;
         }
     }
@@ -127,7 +146,7 @@ const QImage& InstrumentFace::background(int outlineWidth, bool compassRotating)
     canvas.begin(pixels);
     paintBackground(canvas, compassRotating);
     canvas.end();
-    backgrounds_.push_back({outlineWidth, compassRotating, std::move(pixels)});
+    backgrounds_.push_back({outlineWidth, compassRotating, palette, std::move(pixels)});
     return backgrounds_.back().pixels;
 }
 
@@ -136,12 +155,12 @@ const QImage& InstrumentFace::background(int outlineWidth, bool compassRotating)
 void InstrumentFace::paintBackground(Canvas& canvas, bool compassRotating) const {
     const int cx = geometry_.centreX;
     const int cy = geometry_.centreY;
-    canvas.setPenColor(kBlack);
-    canvas.setBrushColor(kNavy);
+    canvas.setPenColor(colours_->outline);
+    canvas.setBrushColor(colours_->dial);
     canvas.setBrushStyle(BrushStyle::Solid);
     canvas.ellipse(0, 0, 2 * cx, 2 * cy);
 
-    canvas.setFontColor(kYellow);
+    canvas.setFontColor(colours_->figures);
     canvas.setFontSize(kSmallPoints);
     canvas.setFontName(kFaceFont);
     if (!compassRotating) {
@@ -157,24 +176,24 @@ void InstrumentFace::paintBackground(Canvas& canvas, bool compassRotating) const
             continue;
         }
         canvas.setPenWidth(2);
-        canvas.setPenColor(kGreen);
+        canvas.setPenColor(colours_->marks);
         const PixelPoint p = DialPoint(cx, cy, tenthsOfRadius(9), 30.0 * k);
         canvas.ellipse(p.x - 1, p.y - 1, p.x + 1, p.y + 1);
         canvas.setPenWidth(2);
-        canvas.setPenColor(kWhite);
+        canvas.setPenColor(colours_->lines);
     }
 }
 
 void InstrumentFace::DrawSpeedNumber(const NavState& nav) {
     const QString text = QString::number(speedNumber(nav.speedKmh));
-    canvas_.setFontColor(stale_ ? kStaleGrey : kYellow);
+    canvas_.setFontColor(stale_ ? colours_->stale : colours_->figures);
     canvas_.setFontSize(roundToInt(0.75 * geometry_.radius));
     canvas_.setFontName(kFaceFont);
     const int halfWidth = roundToInt(canvas_.textWidth(text) / 2.0);
     speedTextHalfHeight_ = roundToInt(canvas_.textHeight(text) / 2.0);
     canvas_.textOut(geometry_.centreX - halfWidth, geometry_.centreY - speedTextHalfHeight_, text);
     if (stale_)
-        canvas_.setFontColor(kYellow); // the lines below keep their colour
+        canvas_.setFontColor(colours_->figures); // the lines below keep their colour
 }
 
 void InstrumentFace::DrawAltitudeLine(const NavState& nav, const FaceInputs& inputs) {
@@ -195,7 +214,7 @@ void InstrumentFace::DrawOdometerLine(const FaceInputs& inputs) {
     // Its bottom meets the bottom of the speed number's box.
     canvas_.textOut(geometry_.centreX - canvas_.textWidth(text) / 2,
                     geometry_.centreY + speedTextHalfHeight_ - canvas_.textHeight(text), text);
-    canvas_.setFontColor(kYellow);
+    canvas_.setFontColor(colours_->figures);
 }
 
 void InstrumentFace::DrawDirectionName(const NavState& nav) {
@@ -203,7 +222,7 @@ void InstrumentFace::DrawDirectionName(const NavState& nav) {
     const QString text = fromUtf8(DirectionName(nav.courseDeg));
     const int halfWidth = roundToInt(canvas_.textWidth(text) / 2.0);
     if (stale_)
-        canvas_.setFontColor(kStaleGrey);
+        canvas_.setFontColor(colours_->stale);
     canvas_.textOut(geometry_.centreX - halfWidth, geometry_.centreY - speedTextHalfHeight_ - 20,
                     text);
 }
@@ -212,7 +231,7 @@ void InstrumentFace::DrawReferenceDistance(const NavState& nav, const FaceInputs
     const double km = ReferenceDistance(nav.positionKey);
     const QString text = fromUtf8(formatGeneral(km, inputs.decimalSeparator));
     const int halfWidth = roundToInt(canvas_.textWidth(text) / 2.0);
-    canvas_.setFontColor(kRed);
+    canvas_.setFontColor(colours_->red);
     canvas_.textOut(geometry_.centreX - halfWidth, geometry_.centreY + speedTextHalfHeight_, text);
 }
 
@@ -223,14 +242,14 @@ void InstrumentFace::DrawCourseNeedle(const NavState& nav, const FaceInputs& inp
     const int cx = geometry_.centreX;
     const int cy = geometry_.centreY;
     const int radius = geometry_.radius;
-    canvas_.setPenColor(kRed);
+    canvas_.setPenColor(colours_->red);
     canvas_.moveTo(cx, cy);
     canvas_.setPenWidth(7);
     // Grows with the speed relative to the scale; at 0 km/h a stub 3 pixels backwards.
     const int length = roundToInt(radius * nav.speedKmh / speedScale_) - 3;
     canvas_.lineTo(DialPoint(cx, cy, length, nav.courseDeg));
     canvas_.setPenWidth(2);
-    canvas_.setPenColor(kWhite);
+    canvas_.setPenColor(colours_->lines);
     canvas_.lineTo(DialPoint(cx, cy, radius - 3, nav.courseDeg));
     canvas_.setPenWidth(1);
 }
@@ -245,32 +264,32 @@ void InstrumentFace::DrawSpeedLimitIndicator(const NavState& nav, const FaceInpu
     const int cx = geometry_.centreX;
     const int cy = geometry_.centreY;
     const SpeedBar bar = speedBar(cx, cy, nav.speedKmh, inputs.tempoLimit);
-    canvas_.setPenColor(kGreen);
+    canvas_.setPenColor(colours_->marks);
     canvas_.moveTo(bar.start);
     canvas_.setPenWidth(5);
     if (bar.overLimit) {
-        canvas_.setPenColor(kRed);
+        canvas_.setPenColor(colours_->red);
         canvas_.lineTo(bar.end);
         canvas_.setPenWidth(1);
     } else {
         canvas_.lineTo(bar.greenEnd);
         canvas_.setPenWidth(2);
-        canvas_.setPenColor(kWhite);
+        canvas_.setPenColor(colours_->lines);
         canvas_.lineTo(bar.end);
         canvas_.setPenWidth(1);
     }
 
     canvas_.setFontSize(kSignPoints);
-    canvas_.setFontColor(kBlack);
+    canvas_.setFontColor(colours_->outline);
     canvas_.setPenWidth(0);
-    canvas_.setPenColor(kWhite);
-    canvas_.setBrushColor(kWhite);
+    canvas_.setPenColor(colours_->lines);
+    canvas_.setBrushColor(colours_->lines);
     canvas_.setBrushStyle(BrushStyle::Solid);
     const QString limit = QString::number(inputs.tempoLimit);
     const LimitSign sign = faceLimitSign(cx, cy, canvas_.textWidth(limit));
     canvas_.ellipse(sign.disc.x1, sign.disc.y1, sign.disc.x2, sign.disc.y2);
     canvas_.setPenWidth(2);
-    canvas_.setPenColor(kRed);
+    canvas_.setPenColor(colours_->red);
     canvas_.setBrushColor(kNoColour);
     canvas_.setBrushStyle(BrushStyle::Clear);
     canvas_.ellipse(sign.ring.x1, sign.ring.y1, sign.ring.x2, sign.ring.y2);
@@ -287,13 +306,13 @@ void InstrumentFace::DrawCompassRose(const NavState& nav, const FaceInputs& inpu
     // Every 11.25 degrees a dot; every 90 degrees a letter instead, "N" in red. Counted
     // counter-clockwise from the course, so the course points up.
     for (int i = 0; i < 32; ++i) {
-        canvas_.setPenColor(i == 0 ? kRed : kYellow);
+        canvas_.setPenColor(i == 0 ? colours_->red : colours_->figures);
         const int t = roundToInt(360.0 - (i * 11.25 + nav.courseDeg));
         const PixelPoint p = DialPoint(cx, cy, tenthsOfRadius(9), t);
         QString letter;
         switch (i) {
         case 0:
-            canvas_.setFontColor(kRed);
+            canvas_.setFontColor(colours_->red);
             canvas_.setFontSize(kSmallPoints);
             letter = QStringLiteral("N");
             break;
@@ -313,12 +332,12 @@ void InstrumentFace::DrawCompassRose(const NavState& nav, const FaceInputs& inpu
         canvas_.textOut(p.x - canvas_.textWidth(letter) / 2, p.y - canvas_.textHeight(letter) / 2,
                         letter);
         if (i == 0) {
-            canvas_.setFontColor(kYellow);
+            canvas_.setFontColor(colours_->figures);
         }
     }
     // Heading marker at the top of the dial.
-    canvas_.setBrushColor(kRed);
-    canvas_.setPenColor(kRed);
+    canvas_.setBrushColor(colours_->red);
+    canvas_.setPenColor(colours_->red);
     canvas_.setBrushStyle(BrushStyle::Solid);
     const int w = image_.width();
     const std::array<PixelPoint, 3> marker = {{{w / 2 - 3, 0}, {w / 2 + 3, 0}, {w / 2, 6}}};
@@ -331,11 +350,11 @@ void InstrumentFace::DrawClockHands(const FaceInputs& inputs) {
     const HandAngles hands = ClockHandAngles(inputs.clock);
     canvas_.setPenWidth(2);
     canvas_.moveTo(cx, cy);
-    canvas_.setPenColor(kSilver);
+    canvas_.setPenColor(colours_->hands);
     canvas_.lineTo(DialPoint(cx, cy, tenthsOfRadius(7), hands.hourAngle));
     canvas_.moveTo(cx, cy);
     canvas_.setPenWidth(2);
-    canvas_.setPenColor(kSilver);
+    canvas_.setPenColor(colours_->hands);
     canvas_.lineTo(DialPoint(cx, cy, tenthsOfRadius(9), hands.minuteAngle));
 }
 

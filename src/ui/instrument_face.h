@@ -1,6 +1,7 @@
 #pragma once
 
 #include "trip/altitude_ring.h"
+#include "trip/day_night.h"
 #include "cli/clock_time.h"
 #include "ui/canvas.h"
 #include "ui/face_geometry.h"
@@ -25,6 +26,8 @@ struct FaceInputs {
     // The receiver has lost its fix: the speed number and the direction name are drawn in
     // grey, so a frozen value never passes for a live one.
     bool stale = false;
+    // The night palette: a black dial, figures in dim amber (night_look.h).
+    Palette palette = Palette::Day;
 };
 
 // The round instrument: draws the whole face into a 180 x 180 image at each redraw and keeps
@@ -75,12 +78,16 @@ private:
     struct Background {
         int outlineWidth;
         bool compassRotating;
+        Palette palette;
         QImage pixels;
     };
-    const QImage& background(int outlineWidth, bool compassRotating);
+    const QImage& background(int outlineWidth, bool compassRotating, Palette palette);
+    struct Colours;
+    static const Colours& coloursOf(Palette palette);
     double tenthsOfRadius(int tenths) const;
 
     Rendering rendering_;
+    const Colours* colours_ = nullptr; // of the palette of the redraw in progress
     FaceGeometry geometry_;
     QImage image_;
     Canvas canvas_;

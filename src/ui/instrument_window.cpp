@@ -11,9 +11,11 @@
 #include "ui/error_box.h"
 #include "ui/face_paint_box.h"
 #include "ui/instrument_menu.h"
+#include "ui/night_look.h"
 #include "ui/window_transparency.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QGuiApplication>
@@ -89,6 +91,8 @@ InstrumentWindow::InstrumentWindow(InstrumentWindowSetup setup, QWidget* parent)
 
 InstrumentWindow::~InstrumentWindow() {
     link_->setActive(false);
+    // The application's palette as it was before this window.
+    showApplicationPalette(Palette::Day);
     lists_.mediaPlayer().close();
     // The link goes with the window, before the decoder and the face it feeds.
     delete link_;
@@ -159,9 +163,11 @@ void InstrumentWindow::applySettings(const Settings& settings) {
     lists_.applySettings(settings);
     tempoLimit_ = settings.tempoLimit;
     tempoOn_ = settings.tempoOn;
+    // Until the sun at a fix decides, the palette of the last run holds.
     nightMode_ = settings.nightMode;
-    nightPalette_ = settings.nightPalette;
+    dayNight_ = DayNight(settings.nightPalette ? Palette::Night : Palette::Day);
     popupMenu_->checkNightMode(nightMode_);
+    showChosenPalette();
     mirror_ = settings.mirror;
     popupMenu_->checkMirror(mirror_);
     speedoPercent_ = settings.speedoPercent;
@@ -180,7 +186,7 @@ Settings InstrumentWindow::settingsToStore() const {
     s.tempoOn = tempoOn_;
     runSettings_.storeInto(s);
     s.nightMode = nightMode_;
-    s.nightPalette = nightPalette_;
+    s.nightPalette = palette_ == Palette::Night;
     s.mirror = mirror_;
     s.speedoPercent = speedoPercent_;
     return s;
@@ -209,6 +215,9 @@ void InstrumentWindow::redrawInstrument() {
     inputs.decimalSeparator = decimalSeparator_;
     inputs.clock = localClock_.shown(nav_, QDateTime::currentMSecsSinceEpoch());
     inputs.stale = faceStatus_.redrawn(link_->health().state());
+    dayNight_.update(nav_);
+    showChosenPalette();
+    inputs.palette = palette_;
     face_.RedrawInstrument(nav_, inputs);
     warningBeep_.redrawn(nav_.speedKmh, tempoLimit_, tempoOn_);
     bringToTop(*this);
@@ -277,6 +286,23 @@ void InstrumentWindow::chooseRecording(bool on) {
 void InstrumentWindow::chooseNightMode(int mode) {
     nightMode_ = mode;
     popupMenu_->checkNightMode(mode);
+    showChosenPalette();
+    if (!waitingLabel_->isVisible())
+        redrawInstrument();
+}
+
+void InstrumentWindow::showChosenPalette() {
+    const Palette chosen = nightMode_ == 1   ? Palette::Day
+                           : nightMode_ == 2 ? Palette::Night
+                                             : dayNight_.palette();
+    if (chosen == palette_)
+        return;
+    palette_ = chosen;
+    showApplicationPalette(chosen);
+    // The edge around the ring in the buttons' colour, as at start.
+    setOwnColour(*this, QPalette::Window, QApplication::palette().color(QPalette::Button));
+    altitudeGauge_->showPalette(chosen);
+    emit paletteChanged(chosen);
 }
 
 void InstrumentWindow::chooseMirror(int mode) {

@@ -9,6 +9,7 @@
 #include "settings/run_settings.h"
 #include "settings/save_schedule.h"
 #include "settings/settings_store.h"
+#include "trip/day_night.h"
 #include "trip/odometer_counters.h"
 #include "trip/speed_warning.h"
 #include "ui/beeper.h"
@@ -104,6 +105,9 @@ public:
     int transparencyPercent() const { return transparencyPercent_; }
     // "Nachtmodus": 0 automatic, 1 day, 2 night ("Nacht").
     int nightMode() const { return nightMode_; }
+    // The palette every window shows now: by the sun at the last fix ("Automatisch"), or
+    // the driver's choice.
+    Palette shownPalette() const { return palette_; }
     // "Spiegeln": 0 none, 1 left-right, 2 top-bottom ("Spiegel").
     int mirror() const { return mirror_; }
     // The speedometer match in percent ("Tacho").
@@ -164,6 +168,8 @@ public:
 signals:
     // After each redraw of the face.
     void instrumentRedrawn();
+    // The palette changed; the windows with colours of their own follow.
+    void paletteChanged(Palette palette);
     // The window has closed (settings written); the program ends.
     void closed();
 
@@ -191,6 +197,8 @@ private:
     void chooseBaudRate(uint32_t rate);
     void chooseRecording(bool on);
     void chooseNightMode(int mode);
+    // The palette the night mode and the sun ask for, on every window.
+    void showChosenPalette();
     void chooseMirror(int mode);
     void showVersion();
     // False when the settings could not be written; the window then stays open.
@@ -223,7 +231,8 @@ private:
     int transparencyPercent_ = 0;
     double storedTotalKm_ = 0.0;
     int nightMode_ = 0;
-    bool nightPalette_ = false; // in force now; stored for the next start
+    DayNight dayNight_{Palette::Day};
+    Palette palette_ = Palette::Day;
     int mirror_ = 0;
     int speedoPercent_ = 0;
 

@@ -72,6 +72,18 @@ ProgramWindows::ProgramWindows(InstrumentWindowSetup setup)
                          instrument.setTempoLimit(limit);
                          instrument.setTempoOn(on);
                      });
+
+    showPalette(instrument.shownPalette());
+    QObject::connect(&instrument, &InstrumentWindow::paletteChanged, &instrument,
+                     [this](Palette palette) { showPalette(palette); });
+}
+
+void ProgramWindows::showPalette(Palette palette) {
+    chart_->showPalette(palette);
+    odometer_->showPalette(palette);
+    aboutBox_->showPalette(palette);
+    keyboard_->showPalette(palette);
+    speedWarningDialog_->showPalette(palette);
 }
 
 ProgramWindows::~ProgramWindows() {

@@ -54,6 +54,10 @@ public:
     SpeedWarningDialog& speedWarningDialog() { return *speedWarningDialog_; }
 
 private:
+    // The windows with colours of their own in the palette the instrument shows; the others
+    // follow the application's palette.
+    void showPalette(Palette palette);
+
     // The about box's font file lives here for the run (not in the user's data folder).
     QTemporaryDir fontFolder_{QDir::temp().filePath(QStringLiteral("rovan-font-XXXXXX"))};
     std::unique_ptr<InstrumentWindow> instrument_;

@@ -72,10 +72,13 @@ class Shooter {
 public:
     explicit Shooter(QDir folder) : folder_(std::move(folder)) {}
 
+    // Pictures from now on are named with this in front ("night-").
+    void setPrefix(const char* prefix) { prefix_ = QString::fromLatin1(prefix); }
+
     bool save(QWidget& widget, const char* name) {
         widget.show();
         settle();
-        const QString path = folder_.filePath(QString::fromLatin1(name) + ".png");
+        const QString path = folder_.filePath(prefix_ + QString::fromLatin1(name) + ".png");
         if (!widget.grab().save(path)) {
             std::fprintf(stderr, "screens: cannot write %s\n", path.toLocal8Bit().constData());
             ok_ = false;
@@ -86,6 +89,7 @@ public:
 
 private:
     QDir folder_;
+    QString prefix_;
     bool ok_ = true;
 };
 
@@ -149,17 +153,48 @@ int run(const QString& outFolder) {
     shoot.save(speedWarning, "speed-warning-dialog");
     speedWarning.hide();
 
-    shoot.save(windows.chart(), "chart");
-    shoot.save(windows.odometer(), "odometer");
-    shoot.save(windows.aboutBox(), "about-box");
-    shoot.save(windows.log(), "nmea-log");
-    shoot.save(windows.touchMenu(), "touch-menu");
-    shoot.save(windows.keyboard(), "keyboard");
-    shoot.save(windows.placeDialog(), "position-dialog");
-    shoot.save(windows.mediaDialog(), "multimedia");
-    QMenu& popupMenu = instrument.popupMenu().menu();
-    popupMenu.adjustSize();
-    shoot.save(popupMenu, "popup-menu");
+    const auto shootWindows = [&] {
+        shoot.save(windows.chart(), "chart");
+        shoot.save(windows.odometer(), "odometer");
+        shoot.save(windows.aboutBox(), "about-box");
+        shoot.save(windows.log(), "nmea-log");
+        shoot.save(windows.touchMenu(), "touch-menu");
+        shoot.save(windows.keyboard(), "keyboard");
+        shoot.save(windows.placeDialog(), "position-dialog");
+        shoot.save(windows.mediaDialog(), "multimedia");
+        QMenu& popupMenu = instrument.popupMenu().menu();
+        popupMenu.adjustSize();
+        shoot.save(popupMenu, "popup-menu");
+        for (QWidget* window : {static_cast<QWidget*>(&windows.chart()),
+                                static_cast<QWidget*>(&windows.odometer()),
+                                static_cast<QWidget*>(&windows.log()),
+                                static_cast<QWidget*>(&windows.touchMenu()),
+                                static_cast<QWidget*>(&windows.keyboard()),
+                                static_cast<QWidget*>(&windows.placeDialog()),
+                                static_cast<QWidget*>(&windows.mediaDialog()),
+                                static_cast<QWidget*>(&popupMenu)})
+            window->hide();
+    };
+    shootWindows();
+
+    // "Nachtmodus" - "Nacht": every window again in the night palette.
+    shoot.setPrefix("night-");
+    for (QAction* item : instrument.popupMenu().nightModeMenu().actions()) {
+        if (item->text() == QStringLiteral("Nacht"))
+            item->trigger();
+    }
+    drive(7, 9);
+    shoot.save(instrument, "face-rotating");
+    instrument.popupMenu().rotatingCompassItem().trigger();
+    drive(9, 11);
+    shoot.save(instrument, "face-fixed");
+    instrument.popupMenu().rotatingCompassItem().trigger();
+    speedWarning.show();
+    drive(11, 13);
+    shoot.save(instrument, "face-warning");
+    shoot.save(speedWarning, "speed-warning-dialog");
+    speedWarning.hide();
+    shootWindows();
     return shoot.ok() ? 0 : 1;
 }
 

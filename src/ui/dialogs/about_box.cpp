@@ -1,5 +1,7 @@
 #include "ui/dialogs/about_box.h"
 
+#include "ui/night_look.h"
+
 #include "ui/dialog_kit.h"
 #include "ui/version_message.h"
 #include "ui/window_transparency.h"
@@ -95,6 +97,13 @@ AboutBox::AboutBox(const QString& fontDirectory, QWidget* parent)
 }
 
 // The font is unregistered and its file removed by AboutFont.
+void AboutBox::showPalette(Palette palette) {
+    const bool atNight = palette == Palette::Night;
+    setOwnColour(*this, QPalette::Window, atNight ? night::kBackground : navy);
+    for (QLabel* label : {serviceName_, shortAddress_})
+        setOwnColour(*label, QPalette::WindowText, atNight ? night::kFigures : yellow);
+}
+
 AboutBox::~AboutBox() = default;
 
 void AboutBox::showBox() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "trip/day_night.h"
 #include "ui/about_fade.h"
 #include "ui/about_font.h"
 
@@ -33,6 +34,9 @@ public:
     // Shows the box, centred on the screen, and starts a fade. While the box is on screen,
     // a further call does nothing: the running fade goes on.
     void showBox();
+
+    // Navy and yellow by day, black and dim amber at night.
+    void showPalette(Palette palette);
 
     const AboutFade& fade() const { return fade_; }
     const AboutFont& aboutFont() const { return font_; }

@@ -1,5 +1,7 @@
 #include "ui/dialogs/keyboard_dialog.h"
 
+#include "ui/night_look.h"
+
 #include "ui/dialog_kit.h"
 
 #include <QFont>
@@ -57,9 +59,7 @@ KeyboardDialog::KeyboardDialog(QWidget* parent) : QDialog(parent) {
     pendingLabel_->setGeometry(125, 42, 31, 37);
     pendingLabel_->setFont(arialBold(32));
     pendingLabel_->setAlignment(Qt::AlignCenter);
-    QPalette maroon = pendingLabel_->palette();
-    maroon.setColor(QPalette::WindowText, QColor(128, 0, 0));
-    pendingLabel_->setPalette(maroon);
+    showPalette(Palette::Day);
 
     afterPendingLabel_ = new QLabel(this);
     afterPendingLabel_->setGeometry(158, 43, 123, 36);
@@ -100,6 +100,11 @@ KeyboardDialog::KeyboardDialog(QWidget* parent) : QDialog(parent) {
     connect(textEdit_, &QLineEdit::textEdited, this,
             [this](const QString& text) { model_.setText(text); });
     connect(textEdit_, &QLineEdit::textChanged, this, &KeyboardDialog::keepCaretAtEnd);
+}
+
+void KeyboardDialog::showPalette(Palette palette) {
+    setOwnColour(*pendingLabel_, QPalette::WindowText,
+                 palette == Palette::Night ? night::kRed : QColor(128, 0, 0));
 }
 
 std::optional<QString> KeyboardDialog::enterText() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "trip/day_night.h"
 #include "ui/keyboard_model.h"
 
 #include <QDialog>
@@ -34,6 +35,9 @@ public:
     QString text() const;
     // The entry as the model holds it: the text, the pending character and the tap counters.
     const KeyboardModel& model() const { return model_; }
+    // The pending character maroon by day, dim red at night; the rest follows the
+    // application's palette.
+    void showPalette(Palette palette);
 
 public slots:
     // A tap on key 1 to 12: the key's next character becomes pending and the commit timer

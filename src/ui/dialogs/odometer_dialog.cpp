@@ -1,5 +1,7 @@
 #include "ui/dialogs/odometer_dialog.h"
 
+#include "ui/night_look.h"
+
 #include "trip/odometer_counters.h"
 #include "ui/dialog_kit.h"
 #include "ui/host_queries.h"
@@ -99,6 +101,13 @@ OdometerDialog::OdometerDialog(OdometerCounters& counters, double storedTotalKm,
 
     // Centred on the screen once; afterwards the window stays where the driver puts it.
     centreOnScreen(*this);
+}
+
+void OdometerDialog::showPalette(Palette palette) {
+    const bool atNight = palette == Palette::Night;
+    setOwnColour(*this, QPalette::Window, atNight ? night::kBackground : kNavy);
+    for (QLabel* figure : {totalFigure_, tripFigure_})
+        setOwnColour(*figure, QPalette::WindowText, atNight ? night::kFigures : kYellow);
 }
 
 void OdometerDialog::showCounters() {

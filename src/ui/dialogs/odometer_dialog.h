@@ -1,5 +1,6 @@
 #pragma once
 
+#include "trip/day_night.h"
 #include <QDialog>
 #include <string>
 
@@ -31,6 +32,8 @@ public:
     void showCounters();
 
     bool fullView() const { return fullView_; }
+    // Yellow figures on navy by day, dim amber on black at night.
+    void showPalette(Palette palette);
 
 public slots:
     // Escape presses "OK".

@@ -1,5 +1,7 @@
 #include "ui/dialogs/speed_warning_dialog.h"
 
+#include "ui/night_look.h"
+
 #include "trip/speed_warning.h"
 #include "ui/canvas.h"
 #include "ui/dialog_kit.h"
@@ -42,6 +44,11 @@ void SpeedLimitSignView::setLimit(int tempoLimit) {
     update();
 }
 
+void SpeedLimitSignView::showPalette(Palette palette) {
+    palette_ = palette;
+    update();
+}
+
 void SpeedLimitSignView::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -52,10 +59,12 @@ void SpeedLimitSignView::paintEvent(QPaintEvent* /*event*/) {
     const LimitSign sign =
         dialogLimitSign(width(), height(), metrics.horizontalAdvance(text), metrics.height());
 
-    painter.setPen(QPen(Qt::white, kDiscPenWidth));
-    painter.setBrush(Qt::white);
+    const bool atNight = palette_ == Palette::Night;
+    const QColor disc = atNight ? night::kLines : QColor(Qt::white);
+    painter.setPen(QPen(disc, kDiscPenWidth));
+    painter.setBrush(disc);
     painter.drawEllipse(outlineRect(sign.disc, kDiscPenWidth));
-    painter.setPen(QPen(Qt::red, kRingPenWidth));
+    painter.setPen(QPen(atNight ? night::kRed : QColor(Qt::red), kRingPenWidth));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(outlineRect(sign.ring, kRingPenWidth));
     painter.setFont(font);

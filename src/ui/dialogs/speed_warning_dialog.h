@@ -1,5 +1,7 @@
 #pragma once
 
+#include "trip/day_night.h"
+
 #include <QDialog>
 #include <QWidget>
 
@@ -15,12 +17,15 @@ public:
 
     void setLimit(int tempoLimit);
     int limit() const { return limit_; }
+    // White disc and red ring by day, both dimmed at night.
+    void showPalette(Palette palette);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     int limit_ = 0;
+    Palette palette_ = Palette::Day;
 };
 
 // The speed-warning dialog "Tempomat": the limit sign, "<" and ">" to change the limit by
@@ -44,6 +49,9 @@ public:
     void setTempo(int tempoLimit, bool tempoOn);
     int tempoLimit() const { return tempoLimit_; }
     bool tempoOn() const { return tempoOn_; }
+
+    // The sign in the palette's colours; the rest follows the application's palette.
+    void showPalette(Palette palette) { sign_->showPalette(palette); }
 
     // The sign as shown.
     const SpeedLimitSignView& sign() const { return *sign_; }

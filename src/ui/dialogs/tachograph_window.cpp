@@ -47,6 +47,12 @@ TachographWindow::TachographWindow(QWidget* parent)
     connect(&redrawTimer_, &QTimer::timeout, this, &TachographWindow::showHistory);
 }
 
+void TachographWindow::showPalette(Palette palette) {
+    plot_->showPalette(palette);
+    legend_->showPalette(palette);
+    axisStrip_->showPalette(palette);
+}
+
 void TachographWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     showHistory();

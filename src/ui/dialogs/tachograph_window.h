@@ -2,6 +2,7 @@
 
 #include "trip/altitude_ring.h"
 #include "trip/chart_history.h"
+#include "trip/day_night.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -40,6 +41,8 @@ public:
     void showHistory();
     // "Schließen": hides the window.
     void closeWindow();
+    // The strips in the palette's colours; the button follows the application's palette.
+    void showPalette(Palette palette);
 
     const ChartPlot& plot() const { return *plot_; }
     const ChartLegend& legend() const { return *legend_; }
