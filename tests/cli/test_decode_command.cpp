@@ -293,10 +293,14 @@ TEST(DecodeCommand, NamesTheStoredPlaceTheLastRmcRecognised) {
     }
 }
 
-TEST(DecodeCommand, DuskTurnsThePaletteToNightOnce) {
-    // Civil dusk at Berlin on 2025-09-22 is 17:38:32 UTC (tests/data/sun/civil-twilight.csv).
+// The day of two drives: the first fix of the morning (03:50, night) turns the palette to
+// night, dawn back to day once the sun is 0.5 degrees above civil dawn (a few minutes
+// later), and dusk to night within a minute of civil dusk; nothing else switches.
+TEST(DecodeCommand, DawnAndDuskTurnThePaletteOnceEach) {
+    // Civil dawn and dusk at Berlin on 2025-09-22 (tests/data/sun/civil-twilight.csv).
+    const long dawnS = 4 * 3600 + 18 * 60 + 22;
     const long duskS = 17 * 3600 + 38 * 60 + 32;
-    auto r = decode(std::string(ROVAN_TEST_DATA) + "/sun/berlin-dusk.nmea", 1);
+    auto r = decode(std::string(ROVAN_TEST_DATA) + "/sun/berlin-dawn-dusk.nmea", 1);
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_FALSE(r.lines.empty());
     std::vector<long> switches; // seconds of the day of each change of palette
@@ -315,8 +319,11 @@ TEST(DecodeCommand, DuskTurnsThePaletteToNightOnce) {
         }
         before = palette;
     }
-    ASSERT_EQ(switches.size(), 1u);
+    ASSERT_EQ(switches.size(), 3u);
+    EXPECT_EQ(switches[0], 3 * 3600 + 50 * 60) << "the first fix with a date decides";
+    EXPECT_GE(switches[1], dawnS);
+    EXPECT_LE(switches[1], dawnS + 5 * 60) << "day again at -5.5 degrees";
+    EXPECT_GE(switches[2], duskS);
+    EXPECT_LE(switches[2], duskS + 60);
     EXPECT_EQ(before, "\"night\"");
-    EXPECT_GE(switches[0], duskS);
-    EXPECT_LE(switches[0], duskS + 60);
 }

@@ -16,6 +16,7 @@
 #include "ui/face_paint_box.h"
 #include "ui/night_look.h"
 
+#include <QFile>
 #include <QImage>
 #include <algorithm>
 #include <vector>
@@ -123,6 +124,40 @@ TEST_F(NightPalette, TheLastRunsPaletteHoldsUntilAFixWithADateDecides) {
     EXPECT_EQ(instrument().shownPalette(), Palette::Day);
     ASSERT_TRUE(quit());
     EXPECT_FALSE(stored().nightPalette);
+}
+
+// The day of two drives through the window, two fixes (20 s) at a time as a receiver's
+// buffer hands them over: the
+// window turns to night at the first fix of the morning, to day a few minutes after civil
+// dawn (day comes back at -5.5 degrees), to night within a minute after civil dusk, and
+// never back and forth in between.
+TEST_F(NightPalette, ADriveThroughDawnAndDuskSwitchesTheWindowOnceEach) {
+    QFile drive(QStringLiteral(ROVAN_TEST_DATA "/sun/berlin-dawn-dusk.nmea"));
+    ASSERT_TRUE(drive.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = drive.readAll().split('\n');
+    start();
+    std::vector<std::pair<QByteArray, Palette>> switches; // fix time, palette
+    QObject::connect(&instrument(), &InstrumentWindow::paletteChanged, &instrument(),
+                     [&](Palette palette) { switches.emplace_back(QByteArray(), palette); });
+    for (qsizetype i = 0; i + 3 < lines.size(); i += 4) {
+        const std::size_t before = switches.size();
+        receiveAndRedraw((lines[i] + '\n' + lines[i + 1] + '\n' + lines[i + 2] + '\n' +
+                          lines[i + 3] + '\n')
+                             .toStdString());
+        if (switches.size() > before)
+            switches.back().first = lines[i + 3].mid(7, 6); // hhmmss of the last RMC
+    }
+    const std::vector<std::pair<QByteArray, Palette>> expected = {
+        {"035010", Palette::Night}, {"", Palette::Day}, {"", Palette::Night}};
+    ASSERT_EQ(switches.size(), expected.size());
+    EXPECT_EQ(switches[0], expected[0]);
+    EXPECT_EQ(switches[1].second, Palette::Day);
+    EXPECT_GE(switches[1].first, QByteArray("041822")) << "civil dawn";
+    EXPECT_LE(switches[1].first, QByteArray("042322"));
+    EXPECT_EQ(switches[2].second, Palette::Night);
+    EXPECT_GE(switches[2].first, QByteArray("173832")) << "civil dusk";
+    EXPECT_LE(switches[2].first, QByteArray("173932"));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), night::kWindow);
 }
 
 // Measured on the pictures: the night face is at most a quarter as bright as the day face,

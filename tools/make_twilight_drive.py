@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""Writes a small NMEA 0183 drive through civil dusk, for the decoder's day/night test.
+"""Writes a small NMEA 0183 day of two drives, one through civil dawn and one through civil
+dusk, for the day/night tests of the decoder and the window.
 
-    tools/make_dusk_drive.py > tests/data/sun/berlin-dusk.nmea
+    tools/make_twilight_drive.py > tests/data/sun/berlin-dawn-dusk.nmea
 
 Laps of a circle of 1 km radius round Berlin's centre (52.52 N, 13.405 E) at 36 km/h on
-2025-09-22, one GGA and one RMC every 10 s from 17:10:00 to 18:10:00 UTC. Civil dusk there
-is 17:38:32 UTC (tests/data/sun/civil-twilight.csv); the circle moves it by seconds at most.
+2025-09-22, one GGA and one RMC every 10 s, from 03:50:00 to 04:50:00 UTC and from
+17:10:00 to 18:10:00 UTC; the car is parked in between. Civil dawn there is 04:18:22 UTC
+and civil dusk 17:38:32 UTC (tests/data/sun/civil-twilight.csv); the circle moves them by
+seconds at most.
 """
 
 import math
@@ -14,8 +17,7 @@ import sys
 LAT, LON = 52.52, 13.405
 RADIUS_KM = 1.0
 SPEED_KMH = 36.0
-START_S = 17 * 3600 + 10 * 60
-END_S = 18 * 3600 + 10 * 60
+DRIVES_S = [(3 * 3600 + 50 * 60, 4 * 3600 + 50 * 60), (17 * 3600 + 10 * 60, 18 * 3600 + 10 * 60)]
 STEP_S = 10
 DATE = "220925"
 KM_PER_DEG_LAT = 111.2
@@ -36,9 +38,14 @@ def degrees_minutes(value, width):
 
 def main():
     out = sys.stdout
+    for start_s, end_s in DRIVES_S:
+        drive(out, start_s, end_s)
+
+
+def drive(out, start_s, end_s):
     circumference = 2 * math.pi * RADIUS_KM
-    for t in range(START_S, END_S + 1, STEP_S):
-        angle = 2 * math.pi * ((t - START_S) * SPEED_KMH / 3600.0 / circumference)
+    for t in range(start_s, end_s + 1, STEP_S):
+        angle = 2 * math.pi * ((t - start_s) * SPEED_KMH / 3600.0 / circumference)
         lat = LAT + RADIUS_KM * math.sin(angle) / KM_PER_DEG_LAT
         lon = LON + RADIUS_KM * math.cos(angle) / (KM_PER_DEG_LAT * math.cos(math.radians(LAT)))
         course = (math.degrees(-angle) % 360.0)  # counter-clockwise round the centre
