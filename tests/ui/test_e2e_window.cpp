@@ -55,6 +55,21 @@ int speedInkWidth(const QImage& shot) {
     return right >= left ? right - left + 1 : 0;
 }
 
+// Share of the dial's pixels that are black: the dial of the night palette.
+double blackShare(const QImage& shot) {
+    int black = 0;
+    int all = 0;
+    for (int y = -85; y <= 85; ++y) {
+        for (int x = -85; x <= 85; ++x) {
+            if (x * x + y * y > 85 * 85)
+                continue;
+            ++all;
+            black += (shot.pixel(kFaceCentre.x() + x, kFaceCentre.y() + y) & 0xffffff) == 0;
+        }
+    }
+    return static_cast<double>(black) / all;
+}
+
 // Share of the dial's pixels that are navy.
 double navyShare(const QImage& shot) {
     int navy = 0;
@@ -199,9 +214,10 @@ TEST_F(EndToEnd, AReceiverThatEndsItsSecondsWithSatellitesIsRedrawnEverySecond) 
                 dir.filePath(QStringLiteral("rovan.ini")), QStringLiteral("--data-dir"),
                 dir.filePath(QStringLiteral("data"))});
 
-    // The waiting text gives way to the dial.
-    QImage shot = waitForScreen([](const QImage& s) { return navyShare(s) > 0.5; });
-    EXPECT_GT(navyShare(shot), 0.5) << "the face replaces the waiting text";
+    // The waiting text gives way to the dial: a night dial, since the recording is of an
+    // evening at Brisbane (09:52 UTC, 19:52 local time in April, after civil dusk).
+    QImage shot = waitForScreen([](const QImage& s) { return blackShare(s) > 0.5; });
+    EXPECT_GT(blackShare(shot), 0.5) << "the night face replaces the waiting text";
     keepOnFailure(shot);
     ASSERT_FALSE(HasFailure());
 
