@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QImage>
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace rovan {
@@ -42,6 +43,19 @@ double brightest(const QImage& image) {
             most = std::max(most, relativeLuminance(QColor(rgb.pixel(x, y))));
     }
     return most;
+}
+
+// The colours drawn on the dial of a face picture, with how many pixels each covers.
+std::map<QRgb, int> dialColours(const QImage& face) {
+    const QImage rgb = face.convertToFormat(QImage::Format_RGB32);
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < rgb.height(); ++y) {
+        for (int x = 0; x < rgb.width(); ++x) {
+            if ((x - 90) * (x - 90) + (y - 90) * (y - 90) <= 84 * 84)
+                ++counts[rgb.pixel(x, y) & 0xffffff];
+        }
+    }
+    return counts;
 }
 
 class NightPalette : public InstrumentWindowTest {
@@ -181,6 +195,18 @@ TEST_F(NightPalette, AtNightNothingIsBrighterThanAQuarterOfTheDayFaceAndTheDayCo
     const QImage nightFace = face();
     EXPECT_NE(nightFace, dayFace);
     EXPECT_LE(brightest(nightFace), dayBrightest / 4);
+    // Every colour that covers a hundred pixels of the dial or more (the ink of a figure,
+    // not the soft edge of a letter) stands out 3:1 from the black dial.
+    const std::map<QRgb, int> colours = dialColours(nightFace);
+    const auto dial = std::max_element(colours.begin(), colours.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    EXPECT_EQ(QColor(dial->first), night::kBackground);
+    for (const auto& [colour, pixels] : colours) {
+        if (colour != dial->first && pixels >= 100) {
+            EXPECT_GE(contrastRatio(QColor(colour), QColor(dial->first)), 3.0)
+                << QColor(colour).name().toStdString() << " on " << pixels << " pixels";
+        }
+    }
     EXPECT_LE(brightest(instrument().grab().toImage()), dayBrightest / 4)
         << "the ring and the window's edge too";
     const std::vector<QImage> nightWindows = grabWindows();
