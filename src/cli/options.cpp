@@ -22,6 +22,11 @@ bool parseDouble(const std::string& text, double& out) {
     return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 
+// A recording's name: "-" (standard input) or a word that is no option.
+bool isFileWord(const std::string& word) {
+    return word == "-" || (!word.empty() && word[0] != '-');
+}
+
 } // namespace
 
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
@@ -119,10 +124,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         } else if (name == "-q" || name == "--quiet") {
             o.quiet = true;
         } else if (name == "--journal") {
-            if (!value(o.journal) || o.journal.empty())
+            if (!value(o.journal) || !isFileWord(o.journal))
                 return fail("--journal needs a recorded NMEA file");
         } else if (name == "--gpx") {
-            if (!value(o.gpx) || o.gpx.empty())
+            if (!value(o.gpx) || !isFileWord(o.gpx))
                 return fail("--gpx needs a recorded NMEA file");
         } else if (name == "-o" || name == "--output") {
             if (!value(o.output) || o.output.empty())
