@@ -207,7 +207,7 @@ std::string usageText(const std::string& program) {
            "  --autostart on|off    start the window at every login (with the other options\n"
            "                        given) or no longer: ~/.config/autostart/rovan.desktop\n"
            "  --config FILE         settings file (default ~/.config/Quendel/rovan.ini)\n"
-           "  --data-dir DIR        folder of orte.rvn, liste.txt and fahrtenbuch.csv\n"
+           "  --data-dir DIR        folder of orte.rvn and liste.txt\n"
            "  -h, --help            show this help and exit\n"
            "  -V, --version         show the version and exit\n"
            "\n"
