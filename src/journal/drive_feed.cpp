@@ -1,8 +1,13 @@
 #include "journal/drive_feed.h"
 
+#include "places/place_lookup.h"
 #include "trip/fix_instant.h"
 
 namespace rovan {
+
+DriveFeed::DriveFeed() : recognizer_(std::make_unique<PlaceRecognizer>()) {}
+
+DriveFeed::~DriveFeed() = default;
 
 std::optional<DriveFix> DriveFeed::rmcHandled(const NavState& nav) {
     const double km = km_;
@@ -13,7 +18,7 @@ std::optional<DriveFix> DriveFeed::rmcHandled(const NavState& nav) {
     DriveFix fix{*instant, nav.speedKmh, km, nav.point, {}};
     if (places_ != nullptr && !places_->isEmpty()) {
         const PlaceLookup found =
-            recognizer_.recognize(*places_, QString::fromStdString(nav.positionKey));
+            recognizer_->recognize(*places_, QString::fromStdString(nav.positionKey));
         if (found.outcome == PlaceOutcome::Recognised)
             fix.place = found.name.toStdString();
     }

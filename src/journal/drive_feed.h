@@ -1,19 +1,26 @@
 #pragma once
 
 #include "nmea/nav_state.h"
-#include "places/place_lookup.h"
 #include "trip/drive_rule.h"
 
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 namespace rovan {
+
+class PlaceRecognizer;
 
 // What the journal takes from each valid RMC: its instant (rmcInstantMs), speed, the
 // odometer's distance for it, its position and the stored place the car is on, recognised
 // as the position dialog recognises it (PlaceRecognizer on the position key).
 class DriveFeed {
 public:
+    DriveFeed();
+    ~DriveFeed();
+    DriveFeed(const DriveFeed&) = delete;
+    DriveFeed& operator=(const DriveFeed&) = delete;
+
     // The stored places ("orte.rvn"); the list must outlive the feed. None by default.
     void setPlaces(const QStringList* places) { places_ = places; }
 
@@ -24,7 +31,7 @@ public:
 
 private:
     const QStringList* places_ = nullptr;
-    PlaceRecognizer recognizer_;
+    std::unique_ptr<PlaceRecognizer> recognizer_; // kept apart: the places room stays private
     double km_ = 0.0;
 };
 
