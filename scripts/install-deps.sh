@@ -14,6 +14,7 @@ packages=(
     xvfb xauth x11-apps imagemagick
     gpsd gpsd-clients python3 time valgrind
     dpkg-dev file # dpkg-shlibdeps: the library dependencies of `make deb`
+    gpsbabel python3-gpxpy libxml2-utils # read the GPX of `rovan --gpx` back in the tests
 )
 
 missing=()

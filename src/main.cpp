@@ -1,9 +1,10 @@
 #include "cli/autostart.h"
+#include "cli/decode_command.h"
+#include "cli/decode_live.h"
+#include "cli/journal_command.h"
 #include "cli/options.h"
 #include "cli/path_options.h"
 #include "ui/instrument_program.h"
-#include "cli/decode_command.h"
-#include "cli/decode_live.h"
 
 #include <cstdio>
 #include <string>
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", program.c_str(), problem.c_str());
         return 2;
     }
+    if (!options.journal.empty() || !options.gpx.empty())
+        return rovan::runJournalCommand(options, stdout, stderr);
     if (options.decode && options.port.empty() && options.gpsd.empty() && options.replay.empty())
         return rovan::runDecodeFile(options, stdout, stderr);
 

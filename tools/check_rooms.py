@@ -38,6 +38,7 @@ GRAPH = {
         "places": "the place dialog and the touch menu store and look up places",
         "link": "the window shows the receiver, its health and the serial devices present",
         "trip": "the face, the odometer dialog and the chart show what the drive added up to",
+        "journal": "the window keeps the journal of drives and shows it",
         "files": "the window finds the data folder and reads the list files",
         "nmea": "the face and the log show the decoded fix",
         "serial": "the window opens the serial port; its menu offers the baud rates",
@@ -46,6 +47,7 @@ GRAPH = {
         "link": "--decode reads a port, gpsd or a replay through the receiver link",
         "nmea": "--decode runs received text through the intake",
         "trip": "--decode prints the odometer's counters",
+        "journal": "--journal and --gpx print the drives of a recording",
         "places": "--decode names the stored place of a fix",
         "files": "the command line finds the data folder and reads the places file",
         "serial": "--baud takes the port's baud rates; --decode --port opens the port",
@@ -61,6 +63,12 @@ GRAPH = {
     },
     "places": {
         "files": "\"orte.rvn\" is a line list in the data folder",
+    },
+    "journal": {
+        "trip": "the drive rule cuts the fixes into drives",
+        "places": "a drive's start and end are named by the stored place",
+        "files": "\"fahrtenbuch.csv\" is rewritten through the durable write",
+        "nmea": "the journal learns of each fix through the intake's hooks",
     },
     "link": {
         "serial": "the link's serial source and the replay's pseudo-terminal run on the serial port",

@@ -1,7 +1,7 @@
 #include "cli/options.h"
 
-#include "serial/baud_rates.h"
 #include "link/gpsd_address.h"
+#include "serial/baud_rates.h"
 
 #include <charconv>
 #include <cmath>
@@ -20,6 +20,11 @@ bool parseDouble(const std::string& text, double& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+// A recording's name: "-" (standard input) or a word that is no option.
+bool isFileWord(const std::string& word) {
+    return word == "-" || (!word.empty() && word[0] != '-');
 }
 
 } // namespace
@@ -118,6 +123,15 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
                 return fail("--data-dir needs a folder");
         } else if (name == "-q" || name == "--quiet") {
             o.quiet = true;
+        } else if (name == "--journal") {
+            if (!value(o.journal) || !isFileWord(o.journal))
+                return fail("--journal needs a recorded NMEA file");
+        } else if (name == "--gpx") {
+            if (!value(o.gpx) || !isFileWord(o.gpx))
+                return fail("--gpx needs a recorded NMEA file");
+        } else if (name == "-o" || name == "--output") {
+            if (!value(o.output) || o.output.empty())
+                return fail("-o needs a file to write");
         } else if (name == "--autostart") {
             if (!value(o.autostart) || (o.autostart != "on" && o.autostart != "off"))
                 return fail("--autostart needs \"on\" or \"off\"");
@@ -136,6 +150,15 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     }
     if (o.help || o.version)
         return result;
+    if (!o.journal.empty() || !o.gpx.empty()) {
+        if (!o.journal.empty() && !o.gpx.empty())
+            return fail("give only one of --journal and --gpx");
+        if (o.decode || o.demo || !o.port.empty() || !o.gpsd.empty() || !o.replay.empty() ||
+            !o.autostart.empty() || o.record)
+            return fail("--journal and --gpx read a recorded file; give no other source");
+    } else if (!o.output.empty()) {
+        return fail("-o goes with --journal or --gpx");
+    }
     int sources = !o.input.empty() + !o.port.empty() + !o.gpsd.empty() + !o.replay.empty() + o.demo;
     if (sources > 1)
         return fail("give only one of FILE, --port, --gpsd, --replay and --demo");
@@ -173,6 +196,14 @@ std::string usageText(const std::string& program) {
            "                        stand anywhere among the options\n"
            "  --block-size N        with --decode FILE: bytes per received block (default 140)\n"
            "  -q, --quiet           with --decode: no summary on standard error\n"
+           "  --journal FILE        no window: the drives of a recorded NMEA file (\"-\":\n"
+           "                        standard input) as the lines of fahrtenbuch.csv\n"
+           "                        (UTF-8 with BOM, \";\", decimal comma), named by the stored\n"
+           "                        places of the data folder, times in local time\n"
+           "  --gpx FILE            no window: the drives of a recorded NMEA file as GPX 1.1,\n"
+           "                        one track per drive\n"
+           "  -o, --output FILE     with --journal or --gpx: write FILE instead of standard\n"
+           "                        output (replaced only once completely written)\n"
            "  --autostart on|off    start the window at every login (with the other options\n"
            "                        given) or no longer: ~/.config/autostart/rovan.desktop\n"
            "  --config FILE         settings file (default ~/.config/Quendel/rovan.ini)\n"

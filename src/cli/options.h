@@ -25,6 +25,9 @@ struct Options {
     bool record = false;   // --record: record the drive for this run
     bool quiet = false;    // --quiet: no summary after --decode
     std::string autostart; // --autostart on|off: XDG autostart entry written or removed
+    std::string journal;   // --journal FILE: the drives of a recording as journal lines
+    std::string gpx;       // --gpx FILE: the drives of a recording as GPX tracks
+    std::string output;    // -o FILE: where --journal or --gpx writes (default stdout)
 };
 
 struct ParsedOptions {

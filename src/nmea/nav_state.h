@@ -36,6 +36,8 @@ struct NavState {
     std::optional<GeoPoint> point;
     std::optional<FixDate> date;
     std::optional<std::int64_t> dateTimeMs; // milliseconds since midnight of `date`
+    // The fix time of the last valid RMC, with or without a date (the trip's statistics).
+    std::optional<std::int64_t> rmcTimeMs;
 
     bool operator==(const NavState&) const = default;
 };

@@ -110,6 +110,7 @@ void NmeaIntake::handleRmc(const RmcRecord& rmc, std::string_view line) {
     if (rmc.position) {
         nav_.point = rmc.position;
     }
+    nav_.rmcTimeMs = rmc.fixTimeMs;
     if (rmc.date) {
         nav_.date = rmc.date;
         nav_.dateTimeMs = rmc.fixTimeMs;
