@@ -26,12 +26,25 @@ void AltitudeGauge::setPercent(int percent) {
     }
 }
 
+void AltitudeGauge::setFillFromTop(bool fromTop) {
+    if (fromTop != fromTop_) {
+        fromTop_ = fromTop;
+        update();
+    }
+}
+
 int AltitudeGauge::filledHeight(int height, int percent) {
     return height * std::clamp(percent, 0, 100) / 100;
 }
 
 void AltitudeGauge::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
+    if (fromTop_) {
+        // Upside down: whole rows, so the flip is exact.
+        painter.translate(0, height());
+        painter.scale(1, -1);
+    }
+
     const int filled = filledHeight(height(), percent_);
     painter.fillRect(0, 0, width(), height() - filled, kUnfilled);
     painter.fillRect(0, height() - filled, width(), filled, kFilled);
