@@ -27,7 +27,10 @@ int raiseSpeedoPercent(int percent) {
 }
 
 std::string speedoPercentText(int percent) {
-    return (percent > 0 ? "+" : "") + std::to_string(percent) + " %";
+    std::string text = percent > 0 ? "+" : "";
+    text += std::to_string(percent);
+    text += " %";
+    return text;
 }
 
 } // namespace rovan

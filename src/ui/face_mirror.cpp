@@ -1,9 +1,19 @@
 #include "ui/face_mirror.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace rovan {
+
+namespace {
+
+// A plain indexed loop, which the compiler turns into vector shuffles; std::reverse_copy
+// stays a pixel at a time and costs half as much again as a copy.
+void reverseRow(const quint32* __restrict from, quint32* __restrict to, int width) {
+    for (int x = 0; x < width; ++x)
+        to[x] = from[width - 1 - x];
+}
+
+} // namespace
 
 FaceMirror faceMirror(int stored) {
     switch (stored) {
@@ -36,7 +46,7 @@ void mirrorImage(const QImage& source, FaceMirror mirror, QImage& target) {
         const int row = mirror == FaceMirror::TopBottom ? height - 1 - y : y;
         auto* to = reinterpret_cast<quint32*>(out + row * outStride);
         if (mirror == FaceMirror::LeftRight)
-            std::reverse_copy(from, from + width, to);
+            reverseRow(from, to, width);
         else
             std::memcpy(to, from, rowBytes);
     }
