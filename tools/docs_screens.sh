@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
-# The README's pictures of the night palette (docs/night-*.png) and of the popup menu, taken
-# by tools/screens/rovan_screens of a test build under a display of its own:
-#   tools/docs_screens.sh [BUILD]      (default build-test)
+# The README's pictures that the screenshot writer makes, into docs/:
+#   tools/docs_screens.sh [BUILD]     (BUILD: a test build tree, default build-test)
+# Every window at night (night-*.png), the popup menu, the face in the three mirror modes
+# and the speed-warning dialog, shot under Xvfb by tools/screens/rovan_screens on the fake
+# serial back end, the same on every run.
 set -euo pipefail
-
+cd "$(dirname "$0")/.."
 build=${1:-build-test}
 program="$build/tools/screens/rovan_screens"
 [ -x "$program" ] || { echo "docs_screens: no $program (cmake --build $build --target rovan_screens)" >&2; exit 2; }
-docs=$(cd "$(dirname "$0")/.." && pwd)/docs
 shots=$(mktemp -d /tmp/rovan-docs-XXXXXX)
 trap 'rm -rf "$shots"' EXIT
-
 ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "-screen 0 1280x1024x24" "$program" "$shots" 2>/dev/null
-cp "$shots"/night-*.png "$docs"/
-cp "$shots"/popup-menu.png "$docs"/popup-menu.png
-echo "docs_screens: $(ls "$shots"/night-*.png | wc -l) night pictures and the popup menu in $docs"
+for shot in "$shots"/night-*.png "$shots"/{popup-menu,mirror-none,mirror-left-right,mirror-top-bottom,speed-warning-dialog}.png; do
+    cp "$shot" docs/
+    echo "docs/$(basename "$shot")"
+done

@@ -1,12 +1,14 @@
 // Cost of one redraw of the round instrument into its 180 x 180 image, the program's way
-// (Cached) and with every shape drawn anew (Plain), and against the naive QPainter redraw of
-// the bare window's dial (bench/bare) in the same run. Run on the offscreen platform.
+// (Cached) and with every shape drawn anew (Plain), mirrored ("Spiegeln": the redraw and the
+// flipped copy the face view makes of it), and against the naive QPainter redraw of the bare
+// window's dial (bench/bare) in the same run. Run on the offscreen platform.
 //
 // `bench_face --instructions N` draws N faces and N bare dials and nothing else, for
 // face_instructions.sh to count their instructions under callgrind.
 #include "bare_dial.h"
-#include "ui/instrument_face.h"
 #include "offscreen_benchmark_main.h"
+#include "ui/face_mirror.h"
+#include "ui/instrument_face.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -45,8 +47,9 @@ rovan::FaceInputs faceInputs(bool rotating) {
 // The instrument redrawn along the short drive.
 class FaceDrive {
 public:
-    FaceDrive(rovan::Rendering rendering, bool rotating)
-        : face_(rendering), inputs_(faceInputs(rotating)) {
+    FaceDrive(rovan::Rendering rendering, bool rotating,
+              rovan::FaceMirror mirror = rovan::FaceMirror::None)
+        : face_(rendering), inputs_(faceInputs(rotating)), mirror_(mirror) {
         for (int i = 0; i < static_cast<int>(drive_.size()); ++i) {
             drive_[static_cast<std::size_t>(i)] = navAt(i);
         }
@@ -57,11 +60,18 @@ public:
         inputs_.tripKm += 0.03;
         face_.RedrawInstrument(drive_[next_++ % drive_.size()], inputs_);
         benchmark::DoNotOptimize(face_.image().constBits());
+        if (mirror_ != rovan::FaceMirror::None) {
+            // What FacePaintBox::showImage does once per redraw.
+            rovan::mirrorImage(face_.image(), mirror_, mirrored_);
+            benchmark::DoNotOptimize(mirrored_.constBits());
+        }
     }
 
 private:
     rovan::InstrumentFace face_;
     rovan::FaceInputs inputs_;
+    rovan::FaceMirror mirror_;
+    QImage mirrored_;
     std::array<rovan::NavState, 256> drive_;
     std::size_t next_ = 0;
 };
@@ -138,11 +148,60 @@ void BM_FaceAgainstBareDial(benchmark::State& state) {
     state.counters["faster"] = faceMedian > 0.0 ? bareMedian / faceMedian : 0.0;
 }
 
+// The mirrored redraws against the plain one, all three in each iteration (rotating rose, the
+// program's way), so all see the same load: the medians and the extra per redraw in percent
+// (target at most 10).
+void BM_MirroredAgainstPlain(benchmark::State& state) {
+    FaceDrive plainDrive(rovan::Rendering::Cached, true);
+    FaceDrive leftRightDrive(rovan::Rendering::Cached, true, rovan::FaceMirror::LeftRight);
+    FaceDrive topBottomDrive(rovan::Rendering::Cached, true, rovan::FaceMirror::TopBottom);
+    std::vector<double> plain;
+    std::vector<double> leftRight;
+    std::vector<double> topBottom;
+    for (auto _ : state) {
+        plain.push_back(microseconds([&] { plainDrive.redraw(); }));
+        leftRight.push_back(microseconds([&] { leftRightDrive.redraw(); }));
+        topBottom.push_back(microseconds([&] { topBottomDrive.redraw(); }));
+    }
+    const double plainMedian = median(plain);
+    const auto extraPercent = [plainMedian](double mirrored) {
+        return plainMedian > 0.0 ? 100.0 * (mirrored - plainMedian) / plainMedian : 0.0;
+    };
+    state.counters["plain_us"] = plainMedian;
+    state.counters["left_right_us"] = median(leftRight);
+    state.counters["top_bottom_us"] = median(topBottom);
+    state.counters["left_right_extra_pct"] = extraPercent(median(leftRight));
+    state.counters["top_bottom_extra_pct"] = extraPercent(median(topBottom));
+}
+
 void BM_RedrawCachedRotating(benchmark::State& state) {
     redraw(state, rovan::Rendering::Cached, true);
 }
 void BM_RedrawCachedFixed(benchmark::State& state) {
     redraw(state, rovan::Rendering::Cached, false);
+}
+void BM_RedrawCachedRotatingLeftRight(benchmark::State& state) {
+    FaceDrive drive(rovan::Rendering::Cached, true, rovan::FaceMirror::LeftRight);
+    for (auto _ : state) {
+        drive.redraw();
+    }
+}
+void BM_RedrawCachedRotatingTopBottom(benchmark::State& state) {
+    FaceDrive drive(rovan::Rendering::Cached, true, rovan::FaceMirror::TopBottom);
+    for (auto _ : state) {
+        drive.redraw();
+    }
+}
+// The flip alone, of a drawn face into the kept copy.
+void BM_MirrorImage(benchmark::State& state) {
+    const auto mirror = static_cast<rovan::FaceMirror>(state.range(0));
+    rovan::InstrumentFace face;
+    face.RedrawInstrument(navAt(0), faceInputs(true));
+    QImage mirrored;
+    for (auto _ : state) {
+        rovan::mirrorImage(face.image(), mirror, mirrored);
+        benchmark::DoNotOptimize(mirrored.constBits());
+    }
 }
 void BM_RedrawPlainRotating(benchmark::State& state) {
     redraw(state, rovan::Rendering::Plain, true);
@@ -153,10 +212,17 @@ void BM_RedrawPlainFixed(benchmark::State& state) {
 
 BENCHMARK(BM_RedrawCachedRotating)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RedrawCachedFixed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RedrawCachedRotatingLeftRight)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RedrawCachedRotatingTopBottom)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MirrorImage)
+    ->Unit(benchmark::kMicrosecond)
+    ->Arg(static_cast<int>(rovan::FaceMirror::LeftRight))
+    ->Arg(static_cast<int>(rovan::FaceMirror::TopBottom));
 BENCHMARK(BM_RedrawPlainRotating)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RedrawPlainFixed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareDial)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FaceAgainstBareDial)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(BM_MirroredAgainstPlain)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 // What face_instructions.sh counts: `count` redraws of each, in functions of their own.
 [[gnu::noinline]] void countedFaces(FaceDrive& drive, int count) {

@@ -91,9 +91,12 @@ std::optional<std::int64_t> FixCadence::Steps::median() const {
     if (count == 0) {
         return std::nullopt;
     }
+    // Only the middle one is wanted. (std::sort of the part in use trips GCC 12's bounds
+    // warning at -O3, which fails the Release build.)
     std::array<std::int64_t, kSteps> sorted = recent;
-    std::sort(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(count));
-    return sorted[count / 2];
+    const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(count / 2);
+    std::nth_element(sorted.begin(), middle, sorted.begin() + static_cast<std::ptrdiff_t>(count));
+    return *middle;
 }
 
 std::optional<std::int64_t> FixCadence::usualMs() const {

@@ -33,12 +33,25 @@ void AltitudeGauge::showPalette(Palette palette) {
     update();
 }
 
+void AltitudeGauge::setFillFromTop(bool fromTop) {
+    if (fromTop != fromTop_) {
+        fromTop_ = fromTop;
+        update();
+    }
+}
+
 int AltitudeGauge::filledHeight(int height, int percent) {
     return height * std::clamp(percent, 0, 100) / 100;
 }
 
 void AltitudeGauge::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
+    if (fromTop_) {
+        // Upside down: whole rows, so the flip is exact.
+        painter.translate(0, height());
+        painter.scale(1, -1);
+    }
+
     const int filled = filledHeight(height(), percent_);
     const bool night = palette_ == Palette::Night;
     painter.fillRect(0, 0, width(), height() - filled, night ? night::kButton : kDayUnfilled);

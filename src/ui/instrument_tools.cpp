@@ -63,7 +63,8 @@ void InstrumentTools::openLog() {
         log_->openLog();
 }
 
-void InstrumentTools::openTouchMenu(const MenuInputs& inputs, int tempoLimit, bool tempoOn) {
+void InstrumentTools::openTouchMenu(const MenuInputs& inputs, int tempoLimit, bool tempoOn,
+                                    int speedoPercent) {
     if (touchMenu_ == nullptr)
         return;
     // The place dialog steps aside while the menu is open, and the place lookup waits
@@ -92,6 +93,7 @@ void InstrumentTools::openTouchMenu(const MenuInputs& inputs, int tempoLimit, bo
     case TouchMenu::kTempo:
         if (speedWarningDialog_ != nullptr) {
             speedWarningDialog_->setTempo(tempoLimit, tempoOn);
+            speedWarningDialog_->setSpeedoPercent(speedoPercent);
             bringUp(*speedWarningDialog_);
         }
         break;

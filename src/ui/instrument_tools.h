@@ -53,8 +53,9 @@ public:
     // "Protokoll": the log window, modal; logging is on exactly while it is open.
     void openLog();
     // The touch menu, modal, with the position key and course of this moment; then the
-    // window its button leads to. The speed-warning dialog starts from `tempoLimit`, `tempoOn`.
-    void openTouchMenu(const MenuInputs& inputs, int tempoLimit, bool tempoOn);
+    // window its button leads to. The speed-warning dialog starts from `tempoLimit`, `tempoOn`
+    // and `speedoPercent`.
+    void openTouchMenu(const MenuInputs& inputs, int tempoLimit, bool tempoOn, int speedoPercent);
 
 private:
     PlacesAndPlaylist& lists_;

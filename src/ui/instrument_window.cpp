@@ -4,11 +4,13 @@
 #include "link/serial_devices.h"
 #include "serial/serial_port.h"
 #include "settings/screen_placement.h"
+#include "trip/speedometer_match.h"
 #include "ui/altitude_gauge.h"
 #include "ui/bring_to_top.h"
 #include "ui/dialogs/touch_menu.h"
 #include "ui/dialogs/version_message_box.h"
 #include "ui/error_box.h"
+#include "ui/face_mirror.h"
 #include "ui/face_paint_box.h"
 #include "ui/instrument_menu.h"
 #include "ui/night_look.h"
@@ -33,6 +35,10 @@ const QString kInitialPort = QStringLiteral("COM5");
 constexpr int kPopupInset = 40;
 // The gauge is larger than the window; its lower and right edges are cut off.
 constexpr QRect kGaugeGeometry(0, 0, 201, 193);
+// The same flipped top to bottom within the window: its upper edge is cut off.
+constexpr QRect
+    kGaugeGeometryUpsideDown(0, InstrumentWindow::kWindowSize - kGaugeGeometry.bottom() - 1,
+                             kGaugeGeometry.width(), kGaugeGeometry.height());
 
 SettingsStore makeStore(const QString& configFile) {
     return configFile.isEmpty() ? SettingsStore() : SettingsStore(configFile);
@@ -170,6 +176,7 @@ void InstrumentWindow::applySettings(const Settings& settings) {
     showChosenPalette();
     mirror_ = settings.mirror;
     popupMenu_->checkMirror(mirror_);
+    showMirror();
     speedoPercent_ = settings.speedoPercent;
 }
 
@@ -218,8 +225,12 @@ void InstrumentWindow::redrawInstrument() {
     dayNight_.update(nav_);
     showChosenPalette();
     inputs.palette = palette_;
-    face_.RedrawInstrument(nav_, inputs);
-    warningBeep_.redrawn(nav_.speedKmh, tempoLimit_, tempoOn_);
+    // The face and the warning go by the speed matched to the car's speedometer; everything
+    // else keeps the GPS speed.
+    NavState shown = nav_;
+    shown.speedKmh = shownSpeedKmh(nav_.speedKmh, speedoPercent_);
+    face_.RedrawInstrument(shown, inputs);
+    warningBeep_.redrawn(shown.speedKmh, tempoLimit_, tempoOn_);
     bringToTop(*this);
 
     // The new face on screen, together with the ring around it. The raise above goes to the
@@ -247,7 +258,8 @@ void InstrumentWindow::facePressed(Qt::MouseButtons buttons, bool doubleClick) {
     if (buttons & Qt::RightButton)
         popupMenu_->menu().exec(popupMenuPosition());
     if (doubleClick) {
-        tools_.openTouchMenu(menuInputs(nav_, decimalSeparator_), tempoLimit_, tempoOn_);
+        tools_.openTouchMenu(menuInputs(nav_, decimalSeparator_), tempoLimit_, tempoOn_,
+                             speedoPercent_);
     } else if (buttons & Qt::LeftButton) {
         // Dragging anywhere on the face moves the borderless window, as a title bar would.
         if (QWindow* handle = windowHandle())
@@ -308,6 +320,19 @@ void InstrumentWindow::showChosenPalette() {
 void InstrumentWindow::chooseMirror(int mode) {
     mirror_ = mode;
     popupMenu_->checkMirror(mode);
+    showMirror();
+}
+
+void InstrumentWindow::showMirror() {
+    const FaceMirror mirror = faceMirror(mirror_);
+    faceView_->setMirror(mirror);
+    // The ring belongs to the face the driver sees reflected: upside down it fills from the
+    // window's top, so that in the reflection it still rises from the bottom with the
+    // altitude, and the whole window is the plain one flipped. Left to right it is the
+    // same ring (every row of the gauge is one colour).
+    const bool upsideDown = mirror == FaceMirror::TopBottom;
+    altitudeGauge_->setFillFromTop(upsideDown);
+    altitudeGauge_->setGeometry(upsideDown ? kGaugeGeometryUpsideDown : kGaugeGeometry);
 }
 
 void InstrumentWindow::linkHealthChanged() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/clock_time.h"
 #include "files/data_directory.h"
 #include "link/receiver_link.h"
 #include "media/media_player.h"
@@ -14,7 +15,6 @@
 #include "trip/speed_warning.h"
 #include "ui/beeper.h"
 #include "ui/face_status.h"
-#include "cli/clock_time.h"
 #include "ui/host_queries.h"
 #include "ui/instrument_face.h"
 #include "ui/instrument_tools.h"
@@ -108,9 +108,12 @@ public:
     // The palette every window shows now: by the sun at the last fix ("Automatisch"), or
     // the driver's choice.
     Palette shownPalette() const { return palette_; }
-    // "Spiegeln": 0 none, 1 left-right, 2 top-bottom ("Spiegel").
+    // "Spiegeln": 0 none, 1 left-right, 2 top-bottom ("Spiegel"); the face (and upside down
+    // the altitude ring) is shown flipped, the dialogs never.
     int mirror() const { return mirror_; }
-    // The speedometer match in percent ("Tacho").
+    // The speedometer match in percent ("Tacho"): the face's speed, needle and limit bar and
+    // the speed warning use the GPS speed matched by it (speedometer_match.h) from the next
+    // redraw on; the speed-warning dialog changes it.
     int speedoPercent() const { return speedoPercent_; }
     void setSpeedoPercent(int percent) { speedoPercent_ = percent; }
     const QString& dataDirectory() const { return dataDir_.path; }
@@ -200,6 +203,8 @@ private:
     // The palette the night mode and the sun ask for, on every window.
     void showChosenPalette();
     void chooseMirror(int mode);
+    // The mirror at once: the face view and the altitude ring.
+    void showMirror();
     void showVersion();
     // False when the settings could not be written; the window then stays open.
     bool writeSettingsAtClose();

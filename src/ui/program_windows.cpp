@@ -72,6 +72,8 @@ ProgramWindows::ProgramWindows(InstrumentWindowSetup setup)
                          instrument.setTempoLimit(limit);
                          instrument.setTempoOn(on);
                      });
+    QObject::connect(speedWarningDialog_.get(), &SpeedWarningDialog::speedoChanged, &instrument,
+                     &InstrumentWindow::setSpeedoPercent);
 
     showPalette(instrument.shownPalette());
     QObject::connect(&instrument, &InstrumentWindow::paletteChanged, &instrument,

@@ -331,6 +331,46 @@ TEST_F(InstrumentWindowTest, TheNightModeAndMirrorChoicesAreCheckedAndStored) {
     EXPECT_EQ(stored().speedoPercent, -5);
 }
 
+// The mirror reaches the screen from the stored value at start and at once when chosen: the
+// whole window, face and altitude ring, is the plain one flipped, pixel for pixel. Upside
+// down the ring fills from the top, so that its reflection still rises from the bottom.
+TEST_F(InstrumentWindowTest, TheMirroredWindowIsThePlainOneFlipped) {
+    Settings s = firstStartSettings();
+    s.mirror = 2;
+    s.altitudeRing = true;
+    s.rotatingCompass = false;
+    storeSettings(s);
+    start();
+    receiveAndRedraw(gga(0, "200.0") + rmc(0));
+    receiveAndRedraw(gga(1, "300.0") + rmc(1));
+    receiveAndRedraw(gga(2, "240.0") + rmc(2));
+    ASSERT_EQ(instrument().altitudeGauge().percent(), 40);
+    ASSERT_TRUE(instrument().waitingLabel().isHidden());
+    const QImage upsideDown = instrument().grab().toImage();
+    EXPECT_TRUE(instrument().altitudeGauge().fillsFromTop());
+
+    InstrumentMenu& menu = instrument().popupMenu();
+    itemCaptioned(menu.mirrorMenu(), QStringLiteral("Aus"))->trigger();
+    const QImage plain = instrument().grab().toImage();
+    ASSERT_EQ(plain.size(), QSize(190, 190));
+    EXPECT_NE(plain, upsideDown);
+    EXPECT_EQ(upsideDown, plain.mirrored(false, true)) << "from the stored value";
+    EXPECT_TRUE(isRed(plain.pixel(95, 188))) << "the ring's red at the bottom";
+    EXPECT_TRUE(isRed(upsideDown.pixel(95, 1))) << "and upside down at the top";
+
+    struct Mode {
+        const char* caption;
+        bool horizontal; // as QImage::mirrored() takes it
+        bool vertical;
+    };
+    for (const Mode& m : {Mode{"Links-rechts", true, false}, Mode{"Oben-unten", false, true}}) {
+        SCOPED_TRACE(m.caption);
+        itemCaptioned(menu.mirrorMenu(), QString::fromUtf8(m.caption))->trigger();
+        EXPECT_EQ(instrument().grab().toImage(), plain.mirrored(m.horizontal, m.vertical))
+            << "at once, without waiting for a fix";
+    }
+}
+
 // The keep-on-top timer's tick (its intervals: test_keep_on_top.cpp).
 TEST_F(InstrumentWindowTest, ReturningToTheTopShowsTheAboutBoxAndHoldsBackBeenden) {
     start();

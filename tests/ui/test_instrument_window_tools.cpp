@@ -18,6 +18,7 @@
 #include "ui/dialogs/speed_warning_dialog.h"
 #include "ui/dialogs/tachograph_window.h"
 #include "ui/dialogs/touch_menu.h"
+#include "ui/face_mirror.h"
 #include "ui/face_paint_box.h"
 
 #include <QDir>
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -251,6 +253,83 @@ TEST_F(InstrumentWindowTools, TheSpeedWarningSetInItsDialogBeepsOverTheLimitAndI
     ASSERT_TRUE(quit());
     EXPECT_EQ(stored().tempoLimit, 70);
     EXPECT_TRUE(stored().tempoOn);
+}
+
+// The speedometer match set in the speed-warning dialog: the face shows the GPS speed matched
+// (the same pixels as a GPS speed that high without the match) and the warning goes by it,
+// while the navigation state, the chart and the odometer keep the GPS speed. Stored at close.
+TEST_F(InstrumentWindowTools, TheSpeedometerMatchReachesFaceAndWarningButNotWhatIsCounted) {
+    Settings s = firstStartSettings();
+    s.tempoLimit = 105;
+    s.tempoOn = true;
+    s.rotatingCompass = false; // the needle's length shows the speed too
+    storeSettings(s);
+
+    // Without the match, 110 km/h from the receiver: over the limit.
+    start();
+    receiveAndRedraw(gga(0) + rmc(0, "90.0", "59.4")); // 110.0 km/h
+    receiveAndRedraw(gga(1) + rmc(1, "90.0", "59.4"));
+    EXPECT_EQ(beeps, 1);
+    const QImage gps110 = instrument().face().image();
+    windows.reset();
+
+    // 100 km/h from the receiver: below the limit until the match says +10 %.
+    start();
+    receiveAndRedraw(gga(0) + rmc(0)); // 100 km/h
+    EXPECT_EQ(beeps, 0);
+    EXPECT_NE(instrument().face().image(), gps110);
+    doubleClickFace([this] { click(menu(), QStringLiteral("Tempomat")); });
+    SpeedWarningDialog& dialog = windows->speedWarningDialog();
+    ASSERT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.speedoPercent(), 0);
+    for (int i = 0; i < 11; ++i)
+        click(dialog, QStringLiteral("+"));
+    EXPECT_EQ(instrument().speedoPercent(), 10) << "reported at once, stopped at +10 %";
+    click(dialog, QStringLiteral("OK"));
+    EXPECT_EQ(beeps, 0) << "the match acts at the next redraw";
+
+    receiveAndRedraw(gga(1) + rmc(1));
+    EXPECT_EQ(beeps, 1) << "110 km/h shown: over the limit";
+    EXPECT_EQ(instrument().face().image(), gps110);
+    EXPECT_DOUBLE_EQ(instrument().nav().speedKmh, 100.0);
+    EXPECT_DOUBLE_EQ(windows->chart().history().samples().back().speedKmh, 100.0);
+    EXPECT_NEAR(instrument().counters().tripKm, 0.05556, 1e-9) << "two RMCs at 100 km/h";
+
+    // The dialog opens with the window's value.
+    doubleClickFace([this] { click(menu(), QStringLiteral("Tempomat")); });
+    EXPECT_EQ(dialog.speedoPercent(), 10);
+    click(dialog, QStringLiteral("-"));
+    click(dialog, QStringLiteral("OK"));
+    ASSERT_TRUE(quit());
+    EXPECT_EQ(stored().speedoPercent, 9);
+}
+
+// On a mirrored face the presses do what they do on the plain one: a double tap opens the
+// touch menu, a right click the popup menu at its usual spot.
+TEST_F(InstrumentWindowTools, PressesOnAMirroredFaceWorkAsOnThePlainOne) {
+    for (const int mirror : {1, 2}) {
+        SCOPED_TRACE(mirror);
+        Settings s = firstStartSettings();
+        s.mirror = mirror;
+        storeSettings(s);
+        start();
+        receiveAndRedraw(gga(0) + rmc(0));
+        ASSERT_EQ(instrument().faceView().mirror(), faceMirror(mirror));
+
+        doubleClickFace([this] { click(menu(), QStringLiteral("Zurück")); });
+
+        QMenu& popup = instrument().popupMenu().menu();
+        QPoint openedAt;
+        QTimer::singleShot(0, [&] {
+            ASSERT_TRUE(waitUntil([&] { return popup.isVisible(); }));
+            openedAt = popup.pos();
+            popup.close();
+        });
+        QTest::mousePress(&instrument().faceView(), Qt::RightButton, {}, QPoint(30, 150));
+        QTest::mouseRelease(&instrument().faceView(), Qt::RightButton, {}, QPoint(30, 150));
+        EXPECT_EQ(openedAt, QPoint(50 + 190 - 40, 10 + 190 - 40));
+        windows.reset();
+    }
 }
 
 // Over the limit the beep repeats at its interval (shortened here, two seconds in the

@@ -23,8 +23,8 @@ namespace rovan {
 namespace {
 
 constexpr int kLimitMs = 30000;
-// The values of the settings file: the window's twelve, the receiver's baud rate and
-// the recording switch.
+// The values of the settings file: the window's twelve, the receiver's baud rate, the
+// recording switch, night mode and palette, mirror and speedometer match.
 constexpr qsizetype kStoredValues = 18;
 const QString kSteadyDrive = QStringLiteral(ROVAN_TEST_DATA "/app/steady-100kmh.nmea");
 const QString kDemoDrive = QStringLiteral(ROVAN_SOURCE_DIR "/data/demo-drive.nmea");

@@ -1,8 +1,9 @@
 // The speed-warning dialog driven by simulated clicks: its controls, the limit buttons, the
-// latching toggle, "OK", what it reports to the window, and its sign.
+// latching toggle, the speedometer match, "OK", what it reports to the window, and its sign.
 #include "dialog_controls.h"
 #include "ui/dialogs/speed_warning_dialog.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -39,11 +40,12 @@ protected:
     SpeedWarningDialog dialog;
     SpeedLimitSignView* sign = dialog.findChild<SpeedLimitSignView*>();
     QSignalSpy changes{&dialog, &SpeedWarningDialog::tempoChanged};
+    QSignalSpy speedoChanges{&dialog, &SpeedWarningDialog::speedoChanged};
 };
 
 TEST_F(TempoDialog, ControlsAsDesigned) {
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Tempomat"));
-    EXPECT_EQ(dialog.size(), QSize(438, 278));
+    EXPECT_EQ(dialog.size(), QSize(438, 375));
     EXPECT_EQ(sign->geometry(), QRect(128, 8, 185, 185));
     struct Control {
         QString caption;
@@ -51,12 +53,10 @@ TEST_F(TempoDialog, ControlsAsDesigned) {
         int fontPixels;
     };
     const std::vector<Control> controls = {
-        {"<", {8, 56, 97, 81}, 96},
-        {">", {336, 56, 89, 89}, 96},
-        {kOff, {128, 224, 305, 49}, 32},
-        {"OK", {8, 176, 97, 97}, 48},
+        {"<", {8, 56, 97, 81}, 96},   {">", {336, 56, 89, 89}, 96}, {kOff, {128, 224, 305, 49}, 32},
+        {"OK", {8, 176, 97, 97}, 48}, {"-", {8, 286, 97, 81}, 96},  {"+", {336, 286, 97, 81}, 96},
     };
-    EXPECT_EQ(dialog.findChildren<QPushButton*>().size(), 4);
+    EXPECT_EQ(dialog.findChildren<QPushButton*>().size(), 6);
     for (const Control& c : controls) {
         SCOPED_TRACE(c.caption.toStdString());
         QPushButton* b = button(c.caption);
@@ -65,6 +65,14 @@ TEST_F(TempoDialog, ControlsAsDesigned) {
         EXPECT_EQ(b->font().family(), QStringLiteral("Arial"));
         EXPECT_EQ(b->font().pixelSize(), c.fontPixels);
         EXPECT_TRUE(b->font().bold());
+    }
+    for (const char* text : {"Tachoabgleich", "0 %"}) {
+        SCOPED_TRACE(text);
+        auto* label = test::controlShowing<QLabel>(dialog, QString::fromUtf8(text));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->font().family(), QStringLiteral("Arial"));
+        EXPECT_TRUE(label->font().bold());
+        EXPECT_EQ(label->alignment(), Qt::AlignCenter);
     }
     EXPECT_TRUE(button("OK")->isDefault());
     EXPECT_TRUE(toggle()->isCheckable());
@@ -100,6 +108,47 @@ TEST_F(TempoDialog, LimitButtonsStepByTenBetweenFiftyAndThreeHundred) {
         }
         EXPECT_TRUE(dialog.tempoOn());
     }
+}
+
+// "-" and "+" step the speedometer match by 1 % and stop at -10 % and +10 %; the value
+// between them shows it signed, and each change is reported on its own.
+TEST_F(TempoDialog, SpeedoButtonsStepByOneBetweenMinusTenAndPlusTen) {
+    struct Case {
+        int start;
+        const char* button; // "-" or "+"
+        int clicks;
+        int expected;
+        int reported;
+        const char* shown;
+    };
+    const std::vector<Case> cases = {
+        {0, "+", 3, 3, 3, "+3 %"},      {0, "-", 1, -1, 1, "-1 %"},
+        {1, "-", 1, 0, 1, "0 %"},       {9, "+", 5, 10, 1, "+10 %"},
+        {10, "+", 1, 10, 0, "+10 %"},   {-10, "-", 1, -10, 0, "-10 %"},
+        {0, "-", 25, -10, 10, "-10 %"},
+    };
+    dialog.setTempo(100, true);
+    showDialog();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.start << " " << c.button << " x" << c.clicks);
+        dialog.setSpeedoPercent(c.start);
+        speedoChanges.clear();
+        for (int i = 0; i < c.clicks; ++i)
+            click(c.button);
+        EXPECT_EQ(dialog.speedoPercent(), c.expected);
+        EXPECT_NE(test::controlShowing<QLabel>(dialog, QString::fromUtf8(c.shown)), nullptr);
+        ASSERT_EQ(speedoChanges.size(), c.reported);
+        if (c.reported > 0) {
+            EXPECT_EQ(speedoChanges.last(), QList<QVariant>{c.expected});
+        }
+    }
+    EXPECT_TRUE(changes.isEmpty()) << "limit and warning untouched";
+    EXPECT_EQ(dialog.tempoLimit(), 100);
+    EXPECT_TRUE(dialog.tempoOn());
+
+    // Return still presses "OK": "-" and "+" never take the focus.
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
 }
 
 TEST_F(TempoDialog, ToggleSwitchesTheWarningAndLatches) {

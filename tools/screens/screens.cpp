@@ -1,6 +1,7 @@
-// Writes a screenshot of the instrument face (compass rose turning and fixed, speed warning on)
-// and of every window of the program, as PNG files into the folder given, for comparing two
-// builds pixel by pixel (tools/compare_screens.sh). Every window is made as the program makes
+// Writes a screenshot of the instrument face (compass rose turning and fixed, speed warning on,
+// and in the three mirror modes) and of every window of the program, as PNG files into the
+// folder given, for comparing two builds pixel by pixel (tools/compare_screens.sh) and for the
+// README's pictures (tools/docs_screens.sh). Every window is made as the program makes
 // it, on the fake serial back end, with settings and lists in a temporary folder, and fed the
 // same fixes, so two runs of one build give the same pictures.
 #include "fake_serial_backend.h"
@@ -24,7 +25,9 @@
 #include <QDir>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegion>
 #include <QThread>
+#include <QWindow>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -43,9 +46,10 @@ std::string sentence(const std::string& body) {
 }
 
 // One second of a drive at 130 km/h (70.2 knots) heading south-south-east.
-std::string second(int n) {
+std::string second(int n, const std::string& altitude = "314.8") {
     const std::string time = "1200" + std::to_string(10 + n) + ".000";
-    return sentence("GPGGA," + time + ",5118.7620,N,00928.7820,E,1,08,0.9,314.8,M,47.6,M,,0000") +
+    return sentence("GPGGA," + time + ",5118.7620,N,00928.7820,E,1,08,0.9," + altitude +
+                    ",M,47.6,M,,0000") +
            sentence("GPRMC," + time + ",A,5118.7620,N,00928.7820,E,70.2,157.5,140626,,,A");
 }
 
@@ -58,6 +62,15 @@ bool waitUntil(const std::function<bool()>& done) {
         QThread::msleep(1);
     }
     return true;
+}
+
+void clickButton(QWidget& window, const QString& caption, int times = 1) {
+    for (QPushButton* button : window.findChildren<QPushButton*>()) {
+        if (button->text() == caption) {
+            for (int i = 0; i < times; ++i)
+                button->click();
+        }
+    }
 }
 
 void settle() {
@@ -78,16 +91,34 @@ public:
     bool save(QWidget& widget, const char* name) {
         widget.show();
         settle();
+        return write(widget.grab().toImage(), name);
+    }
+    // As on the screen: transparent outside the window's shape.
+    bool saveShaped(QWidget& widget, const char* name) {
+        widget.show();
+        settle();
+        QImage image = widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QRegion shape = widget.windowHandle()->mask();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (!shape.isEmpty() && !shape.contains(QPoint(x, y)))
+                    image.setPixel(x, y, qRgba(0, 0, 0, 0));
+            }
+        }
+        return write(image, name);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    bool write(const QImage& image, const char* name) {
         const QString path = folder_.filePath(prefix_ + QString::fromLatin1(name) + ".png");
-        if (!widget.grab().save(path)) {
+        if (!image.save(path)) {
             std::fprintf(stderr, "screens: cannot write %s\n", path.toLocal8Bit().constData());
             ok_ = false;
         }
         return ok_;
     }
-    bool ok() const { return ok_; }
 
-private:
     QDir folder_;
     QString prefix_;
     bool ok_ = true;
@@ -144,13 +175,13 @@ int run(const QString& outFolder) {
     SpeedWarningDialog& speedWarning = windows.speedWarningDialog();
     speedWarning.setTempo(100, false);
     speedWarning.show();
-    for (QPushButton* button : speedWarning.findChildren<QPushButton*>()) {
-        if (button->text() == QStringLiteral("Tempomat ist aus"))
-            button->click();
-    }
+    clickButton(speedWarning, QStringLiteral("Tempomat ist aus"));
     drive(5, 7);
     shoot.save(instrument, "face-warning");
+    // The speedometer match at +3 % for the picture, then back to 0.
+    clickButton(speedWarning, QStringLiteral("+"), 3);
     shoot.save(speedWarning, "speed-warning-dialog");
+    clickButton(speedWarning, QStringLiteral("-"), 3);
     speedWarning.hide();
 
     const auto shootWindows = [&] {
@@ -177,20 +208,47 @@ int run(const QString& outFolder) {
     };
     shootWindows();
 
+    // The three mirror modes of a face with something different in each quarter: fixed
+    // letters and needle, the speed warning, and the altitude ring three quarters full.
+    instrument.popupMenu().rotatingCompassItem().trigger();
+    instrument.popupMenu().altitudeRingItem().trigger();
+    int n = 7;
+    for (const char* altitude : {"290.0", "330.0", "320.0"}) {
+        const int before = redraws;
+        fake->pushIncoming(second(n++, altitude));
+        if (!waitUntil([&] { return redraws > before; }))
+            return 1;
+    }
+    const auto mirror = [&](const char* caption) {
+        for (QAction* item : instrument.popupMenu().mirrorMenu().actions()) {
+            if (item->text() == QString::fromUtf8(caption))
+                item->trigger();
+        }
+    };
+    mirror("Aus");
+    shoot.saveShaped(instrument, "mirror-none");
+    mirror("Links-rechts");
+    shoot.saveShaped(instrument, "mirror-left-right");
+    mirror("Oben-unten");
+    shoot.saveShaped(instrument, "mirror-top-bottom");
+    mirror("Aus");
+    instrument.popupMenu().rotatingCompassItem().trigger();
+    instrument.popupMenu().altitudeRingItem().trigger();
+
     // "Nachtmodus" - "Nacht": every window again in the night palette.
     shoot.setPrefix("night-");
     for (QAction* item : instrument.popupMenu().nightModeMenu().actions()) {
         if (item->text() == QStringLiteral("Nacht"))
             item->trigger();
     }
-    drive(7, 9);
+    drive(10, 12);
     shoot.save(instrument, "face-rotating");
     instrument.popupMenu().rotatingCompassItem().trigger();
-    drive(9, 11);
+    drive(12, 14);
     shoot.save(instrument, "face-fixed");
     instrument.popupMenu().rotatingCompassItem().trigger();
     speedWarning.show();
-    drive(11, 13);
+    drive(14, 16);
     shoot.save(instrument, "face-warning");
     shoot.save(speedWarning, "speed-warning-dialog");
     speedWarning.hide();

@@ -3,12 +3,14 @@
 #include "ui/night_look.h"
 
 #include "trip/speed_warning.h"
+#include "trip/speedometer_match.h"
 #include "ui/canvas.h"
 #include "ui/dialog_kit.h"
 #include "ui/speed_limit_indicator.h"
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QPainter>
 #include <QPen>
 #include <QPushButton>
@@ -27,6 +29,14 @@ QPushButton* boldButton(QWidget* parent, const QString& caption, const QRect& ge
     QPushButton* button = makeButton(parent, caption, geometry);
     button->setFont(arialBold(fontPixels));
     return button;
+}
+
+QLabel* boldLabel(QWidget* parent, const QString& text, const QRect& geometry, int fontPixels) {
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(geometry);
+    label->setFont(arialBold(fontPixels));
+    label->setAlignment(Qt::AlignCenter);
+    return label;
 }
 
 // The ellipse inside the bounds from (x1, y1) to (x2, y2), its outline `penWidth` wide.
@@ -86,8 +96,13 @@ SpeedWarningDialog::SpeedWarningDialog(QWidget* parent) : QDialog(parent) {
     warningToggle_->setCheckable(true);
     QPushButton* ok = boldButton(this, QStringLiteral("OK"), QRect(8, 176, 97, 97), 48);
     ok->setDefault(true);
-    // The limit buttons and the toggle never take the focus, so Enter always means "OK".
-    for (QPushButton* button : {lowerButton, raiseButton, warningToggle_}) {
+    // The speedometer match below, in a row of its own: "-", caption and value, "+".
+    QPushButton* speedoDown = boldButton(this, QStringLiteral("-"), QRect(8, 286, 97, 81), 96);
+    QPushButton* speedoUp = boldButton(this, QStringLiteral("+"), QRect(336, 286, 97, 81), 96);
+    boldLabel(this, QStringLiteral("Tachoabgleich"), QRect(112, 284, 217, 30), 24);
+    speedoValue_ = boldLabel(this, QString(), QRect(112, 314, 217, 55), 48);
+    // The other buttons never take the focus, so Enter always means "OK".
+    for (QPushButton* button : {lowerButton, raiseButton, warningToggle_, speedoDown, speedoUp}) {
         button->setFocusPolicy(Qt::NoFocus);
     }
 
@@ -95,8 +110,25 @@ SpeedWarningDialog::SpeedWarningDialog(QWidget* parent) : QDialog(parent) {
     connect(raiseButton, &QPushButton::clicked, this, &SpeedWarningDialog::raiseLimit);
     connect(warningToggle_, &QPushButton::clicked, this, &SpeedWarningDialog::toggleWarning);
     connect(ok, &QPushButton::clicked, this, &SpeedWarningDialog::closeDialog);
+    connect(speedoDown, &QPushButton::clicked, this,
+            [this] { changeSpeedo(lowerSpeedoPercent(speedoPercent_)); });
+    connect(speedoUp, &QPushButton::clicked, this,
+            [this] { changeSpeedo(raiseSpeedoPercent(speedoPercent_)); });
 
     setTempo(tempoLimit_, tempoOn_);
+    setSpeedoPercent(speedoPercent_);
+}
+
+void SpeedWarningDialog::setSpeedoPercent(int percent) {
+    speedoPercent_ = percent;
+    speedoValue_->setText(QString::fromStdString(speedoPercentText(speedoPercent_)));
+}
+
+void SpeedWarningDialog::changeSpeedo(int percent) {
+    if (percent == speedoPercent_)
+        return;
+    setSpeedoPercent(percent);
+    emit speedoChanged(speedoPercent_);
 }
 
 void SpeedWarningDialog::setTempo(int tempoLimit, bool tempoOn) {

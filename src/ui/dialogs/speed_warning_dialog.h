@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QWidget>
 
+class QLabel;
 class QPushButton;
 
 namespace rovan {
@@ -29,19 +30,21 @@ private:
 };
 
 // The speed-warning dialog "Tempomat": the limit sign, "<" and ">" to change the limit by
-// 10 km/h, a latching toggle that switches the warning on and off, and "OK", which closes
-// it. Not modal: the instrument keeps running behind it.
+// 10 km/h, a latching toggle that switches the warning on and off, "OK", which closes it,
+// and below them the speedometer match ("Tachoabgleich"): "-" and "+" change it by 1 %
+// between -10 % and +10 %, its value shown between them ("+3 %"). Not modal: the instrument
+// keeps running behind it.
 //
-// The limit and the on/off state are the main window's; the dialog edits a copy that the
-// window hands over before showing it (setTempo), and reports every change at once
-// (tempoChanged), so the instrument shows it at its next redraw. Closing the dialog, by "OK"
-// or otherwise, keeps what was changed.
+// The limit, the on/off state and the match are the main window's; the dialog edits a copy
+// that the window hands over before showing it (setTempo, setSpeedoPercent), and reports
+// every change at once (tempoChanged, speedoChanged), so the instrument shows it at its next
+// redraw. Closing the dialog, by "OK" or otherwise, keeps what was changed.
 class SpeedWarningDialog : public QDialog {
     Q_OBJECT
 
 public:
     static constexpr int kClientWidth = 438;
-    static constexpr int kClientHeight = 278;
+    static constexpr int kClientHeight = 375;
 
     explicit SpeedWarningDialog(QWidget* parent = nullptr);
 
@@ -49,6 +52,9 @@ public:
     void setTempo(int tempoLimit, bool tempoOn);
     int tempoLimit() const { return tempoLimit_; }
     bool tempoOn() const { return tempoOn_; }
+    // The speedometer match in percent; the value label follows at once.
+    void setSpeedoPercent(int percent);
+    int speedoPercent() const { return speedoPercent_; }
 
     // The sign in the palette's colours; the rest follows the application's palette.
     void showPalette(Palette palette) { sign_->showPalette(palette); }
@@ -59,6 +65,8 @@ public:
 signals:
     // After "<", ">" or the toggle changed a value.
     void tempoChanged(int tempoLimit, bool tempoOn);
+    // After "-" or "+" changed the speedometer match.
+    void speedoChanged(int percent);
 
 protected:
     // Every showing: centred on the screen, the toggle's caption and state from tempoOn.
@@ -75,11 +83,15 @@ private:
     // "OK".
     void closeDialog();
     void changeLimit(int tempoLimit);
+    // "-" and "+" of the speedometer match.
+    void changeSpeedo(int percent);
 
     int tempoLimit_ = 100;
     bool tempoOn_ = false;
+    int speedoPercent_ = 0;
     SpeedLimitSignView* sign_ = nullptr;
     QPushButton* warningToggle_ = nullptr;
+    QLabel* speedoValue_ = nullptr;
 };
 
 } // namespace rovan
