@@ -15,6 +15,7 @@ packages=(
     gpsd gpsd-clients python3 time valgrind
     dpkg-dev file # dpkg-shlibdeps: the library dependencies of `make deb`
     gpsbabel python3-gpxpy libxml2-utils # read the GPX of `rovan --gpx` back in the tests
+    faketime # a system clock years wrong for the clock tests
 )
 
 missing=()

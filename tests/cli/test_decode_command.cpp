@@ -1,4 +1,5 @@
 #include "cli/decode_command.h"
+#include "nmea_test_support.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -255,6 +256,47 @@ TEST(DecodeCommand, ProgramShowsTheClockInTheHostsZoneAtTheFixsDate) {
             lines.push_back(l);
         ASSERT_EQ(lines.size(), 2u) << c.zone;
         EXPECT_EQ(field(lines[1], "clock"), std::string("\"") + c.clock + "\"") << c.zone;
+    }
+}
+
+// A car PC whose clock stands in January 2019 (faketime) still shows summer time by the
+// fix's own date, and switches at the exact minute: Europe/Berlin on both sides of both
+// 2025 switches, and a zone name the host does not know, which keeps the European rule.
+TEST(DecodeCommand, ClockHandsFollowTheFixsDateWhenTheSystemClockIsYearsWrong) {
+    if (std::system("command -v faketime > /dev/null") != 0)
+        GTEST_SKIP() << "faketime is not installed (scripts/install-deps.sh installs it)";
+    TempDir dir;
+    std::string drive;
+    const char* fixes[][2] = {{"005900", "300325"}, {"010000", "300325"},
+                              {"005900", "261025"}, {"010000", "261025"}};
+    for (const auto& fix : fixes) {
+        // The hands take the time of the GGA, the date of the RMC.
+        drive += rovan::test::withChecksum(std::string("$GPGGA,") + fix[0] +
+                                           ",5231.2000,N,01324.3000,E,1,08,1.0,34.0,M,39.0,M,,") +
+                 "\r\n";
+        drive += rovan::test::withChecksum(std::string("$GPRMC,") + fix[0] +
+                                           ",A,5231.2000,N,01324.3000,E,10.0,90.0," + fix[1] +
+                                           ",,,A") +
+                 "\r\n";
+    }
+    const std::string path = dir.write("switches.nmea", drive);
+    const std::string out = (dir.path() / "out").string();
+    for (const char* zone : {"Europe/Berlin", "Mars/Olympus_Mons"}) {
+        // The address sanitizer must come first among the libraries; faketime's is preloaded.
+        const std::string command =
+            std::string("ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 TZ=") + zone +
+            " faketime '2019-01-10 08:00:00' " + ROVAN_BINARY + " --decode " + path +
+            " --block-size 1 --quiet > " + out;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        std::ifstream in(out);
+        std::vector<std::string> clocks; // of the RMCs' objects
+        for (std::string l; std::getline(in, l);) {
+            if (field(l, "type") == "\"RMC\"")
+                clocks.push_back(field(l, "clock"));
+        }
+        const std::vector<std::string> expected = {"\"01:59:00\"", "\"03:00:00\"",
+                                                   "\"02:59:00\"", "\"02:00:00\""};
+        EXPECT_EQ(clocks, expected) << zone;
     }
 }
 
