@@ -23,6 +23,7 @@ part them, the second ends and the third starts on the stored place. Writes:
 import os
 import random
 import sys
+from nmea_text import sentence
 
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "data", "nmea",
                       "genivi-20100403-z205-switzerland.nmea")
@@ -33,12 +34,6 @@ LEAD_STANDING = 60
 PLACE = "Parkplatz Süd; Tor 2"
 DATE = "030410"
 
-
-def checksum(body):
-    c = 0
-    for ch in body.encode("latin-1"):
-        c ^= ch
-    return "$%s*%02X\r\n" % (body, c)
 
 
 def seconds_of(field):
@@ -98,9 +93,9 @@ def main():
 
     def stand(at, count, lat, ns, lon, ew, altitude):
         for s in range(at, at + count):
-            lines.append(checksum("GPGGA,%s,%s,%s,%s,%s,1,08,1.0,%s,M,48.0,M,,0000"
+            lines.append(sentence("GPGGA,%s,%s,%s,%s,%s,1,08,1.0,%s,M,48.0,M,,0000"
                                   % (hms(s), lat, ns, lon, ew, altitude)))
-            lines.append(checksum("GPRMC,%s,A,%s,%s,%s,%s,%.2f,,%s,,,A"
+            lines.append(sentence("GPRMC,%s,A,%s,%s,%s,%s,%.2f,,%s,,,A"
                                   % (hms(s), lat, ns, lon, ew, jitter.uniform(0, 1.5) / 1.852,
                                      DATE)))
 
@@ -119,7 +114,7 @@ def main():
                 fields[1] = hms(s + shift)
                 if fields[0] == "GPGGA":
                     altitude = fields[9]
-                lines.append(checksum(",".join(fields)))
+                lines.append(sentence(",".join(fields)))
         drive["moving"] += length
         last = rmc_of(at + length - 1)
         lat, lon = rounded(last[3]), rounded(last[5])

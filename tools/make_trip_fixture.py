@@ -16,6 +16,7 @@ So 10:00 of moving fix time, 3:00 standing, 50 km/h at most and on average.
 import math
 import random
 import sys
+from nmea_text import sentence, degrees_minutes
 
 LAT, LON = 48.137, 11.575
 SPEED_KMH = 50.0
@@ -25,26 +26,15 @@ DATE = "140625"
 KM_PER_DEG_LAT = 111.2
 
 
-def checksum(body):
-    c = 0
-    for ch in body:
-        c ^= ord(ch)
-    return "$%s*%02X\r\n" % (body, c)
-
-
-def degrees_minutes(value, width):
-    whole = int(value)
-    minutes = (value - whole) * 60.0
-    return "%0*d%07.4f" % (width, whole, minutes)
 
 
 def fix(out, t, lat, lon, kmh, course):
     hms = "%02d%02d%02d" % (t // 3600, t // 60 % 60, t % 60)
     lat_text = degrees_minutes(lat, 2)
     lon_text = degrees_minutes(lon, 3)
-    out.write(checksum("GPGGA,%s.00,%s,N,%s,E,1,08,1.0,520.0,M,47.0,M,,"
+    out.write(sentence("GPGGA,%s.00,%s,N,%s,E,1,08,1.0,520.0,M,47.0,M,,"
                        % (hms, lat_text, lon_text)))
-    out.write(checksum("GPRMC,%s.00,A,%s,N,%s,E,%.3f,%.1f,%s,,,A"
+    out.write(sentence("GPRMC,%s.00,A,%s,N,%s,E,%.3f,%.1f,%s,,,A"
                        % (hms, lat_text, lon_text, kmh / 1.852, course, DATE)))
 
 

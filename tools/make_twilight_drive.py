@@ -13,6 +13,7 @@ seconds at most.
 
 import math
 import sys
+from nmea_text import sentence, degrees_minutes
 
 LAT, LON = 52.52, 13.405
 RADIUS_KM = 1.0
@@ -23,17 +24,6 @@ DATE = "220925"
 KM_PER_DEG_LAT = 111.2
 
 
-def checksum(body):
-    c = 0
-    for ch in body:
-        c ^= ord(ch)
-    return "$%s*%02X\r\n" % (body, c)
-
-
-def degrees_minutes(value, width):
-    whole = int(value)
-    minutes = (value - whole) * 60.0
-    return "%0*d%07.4f" % (width, whole, minutes)
 
 
 def main():
@@ -52,9 +42,9 @@ def drive(out, start_s, end_s):
         hms = "%02d%02d%02d" % (t // 3600, t // 60 % 60, t % 60)
         lat_text = degrees_minutes(lat, 2)
         lon_text = degrees_minutes(lon, 3)
-        out.write(checksum("GPGGA,%s.00,%s,N,%s,E,1,08,1.0,34.0,M,39.0,M,,"
+        out.write(sentence("GPGGA,%s.00,%s,N,%s,E,1,08,1.0,34.0,M,39.0,M,,"
                            % (hms, lat_text, lon_text)))
-        out.write(checksum("GPRMC,%s.00,A,%s,N,%s,E,%.1f,%.1f,%s,,,A"
+        out.write(sentence("GPRMC,%s.00,A,%s,N,%s,E,%.1f,%.1f,%s,,,A"
                            % (hms, lat_text, lon_text, SPEED_KMH / 1.852, course, DATE)))
 
 

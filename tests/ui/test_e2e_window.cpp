@@ -55,34 +55,28 @@ int speedInkWidth(const QImage& shot) {
     return right >= left ? right - left + 1 : 0;
 }
 
-// Share of the dial's pixels that are black: the dial of the night palette.
-double blackShare(const QImage& shot) {
-    int black = 0;
+// Share of the dial's pixels of a colour.
+double dialShare(const QImage& shot, bool (*ofColour)(QRgb)) {
+    int matching = 0;
     int all = 0;
     for (int y = -85; y <= 85; ++y) {
         for (int x = -85; x <= 85; ++x) {
             if (x * x + y * y > 85 * 85)
                 continue;
             ++all;
-            black += (shot.pixel(kFaceCentre.x() + x, kFaceCentre.y() + y) & 0xffffff) == 0;
+            matching += ofColour(shot.pixel(kFaceCentre.x() + x, kFaceCentre.y() + y));
         }
     }
-    return static_cast<double>(black) / all;
+    return static_cast<double>(matching) / all;
 }
 
-// Share of the dial's pixels that are navy.
 double navyShare(const QImage& shot) {
-    int navy = 0;
-    int all = 0;
-    for (int y = -85; y <= 85; ++y) {
-        for (int x = -85; x <= 85; ++x) {
-            if (x * x + y * y > 85 * 85)
-                continue;
-            ++all;
-            navy += isNavy(shot.pixel(kFaceCentre.x() + x, kFaceCentre.y() + y));
-        }
-    }
-    return static_cast<double>(navy) / all;
+    return dialShare(shot, isNavy);
+}
+
+// The dial of the night palette.
+double blackShare(const QImage& shot) {
+    return dialShare(shot, [](QRgb p) { return (p & 0xffffff) == 0; });
 }
 
 class EndToEnd : public ::testing::Test {
