@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QProcess>
 #include <QString>
+#include <cstdio>
+#include <xcb/xcb.h>
 
 namespace rovan::test {
 
@@ -19,24 +21,20 @@ public:
     ~XvfbDisplay() { stopChild(server_); }
 
     // Xvfb picks a free display number itself and writes it once it accepts clients, so
-    // tests running side by side never share or take over each other's display.
+    // tests running side by side never share or take over each other's display. A server
+    // that then takes no client (seen rarely on a machine busy with other X servers coming
+    // and going) is replaced by another.
     bool start() {
-        server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server_.start(QStringLiteral("Xvfb"),
-                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                       QStringLiteral("0"), QStringLiteral("640x480x24"),
-                       QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        if (!server_.waitForStarted(kXvfbLimitMs))
-            return false;
-        const QDeadlineTimer deadline(kXvfbLimitMs);
-        while (!server_.canReadLine()) {
-            if (deadline.hasExpired() || !server_.waitForReadyRead(deadline.remainingTime()))
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!startServer())
                 return false;
+            if (acceptsClient())
+                return true;
+            std::fprintf(stderr, "xvfb_display: Xvfb on %s takes no client; starting another\n",
+                         name_.toLocal8Bit().constData());
+            kill();
         }
-        bool ok = false;
-        number_ = server_.readLine().trimmed().toInt(&ok);
-        name_ = QStringLiteral(":%1").arg(number_);
-        return ok;
+        return false;
     }
 
     int number() const { return number_; }
@@ -61,6 +59,32 @@ public:
     }
 
 private:
+    bool startServer() {
+        server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        server_.start(QStringLiteral("Xvfb"),
+                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                       QStringLiteral("0"), QStringLiteral("640x480x24"),
+                       QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!server_.waitForStarted(kXvfbLimitMs))
+            return false;
+        const QDeadlineTimer deadline(kXvfbLimitMs);
+        while (!server_.canReadLine()) {
+            if (deadline.hasExpired() || !server_.waitForReadyRead(deadline.remainingTime()))
+                return false;
+        }
+        bool ok = false;
+        number_ = server_.readLine().trimmed().toInt(&ok);
+        name_ = QStringLiteral(":%1").arg(number_);
+        return ok;
+    }
+
+    bool acceptsClient() const {
+        xcb_connection_t* connection = xcb_connect(name_.toLocal8Bit().constData(), nullptr);
+        const bool accepted = xcb_connection_has_error(connection) == 0;
+        xcb_disconnect(connection);
+        return accepted;
+    }
+
     QProcess server_;
     int number_ = -1;
     QString name_;
