@@ -61,11 +61,13 @@ bool isRed(QRgb pixel) {
 
 const QStringList kStoredNames = {
     QStringLiteral("Aufzeichnen"), QStringLiteral("Baud"),       QStringLiteral("Com"),
-    QStringLiteral("Endlos"),      QStringLiteral("Hoehenring"), QStringLiteral("IsTempo"),
-    QStringLiteral("KmGes"),       QStringLiteral("Kompass"),    QStringLiteral("Last"),
-    QStringLiteral("Lastposi"),    QStringLiteral("Left"),       QStringLiteral("Nacht"),
-    QStringLiteral("Nachtpalette"), QStringLiteral("Spiegel"),   QStringLiteral("Tacho"),
-    QStringLiteral("Tempo"),       QStringLiteral("Top"),        QStringLiteral("Trans"),
+    QStringLiteral("Endlos"),      QStringLiteral("FahrKm"),     QStringLiteral("Fahrzeit"),
+    QStringLiteral("Hoehenring"),  QStringLiteral("IsTempo"),    QStringLiteral("KmGes"),
+    QStringLiteral("Kompass"),     QStringLiteral("Last"),       QStringLiteral("Lastposi"),
+    QStringLiteral("Left"),        QStringLiteral("MaxKmh"),     QStringLiteral("Nacht"),
+    QStringLiteral("Nachtpalette"), QStringLiteral("Spiegel"),   QStringLiteral("Standzeit"),
+    QStringLiteral("Tacho"),       QStringLiteral("Tempo"),      QStringLiteral("Top"),
+    QStringLiteral("Trans"),
 };
 
 // The caption of the checked item of a submenu, "" for none.

@@ -25,7 +25,7 @@ namespace {
 constexpr int kLimitMs = 30000;
 // The values of the settings file: the window's twelve, the receiver's baud rate and
 // the recording switch.
-constexpr qsizetype kStoredValues = 18;
+constexpr qsizetype kStoredValues = 22;
 const QString kSteadyDrive = QStringLiteral(ROVAN_TEST_DATA "/app/steady-100kmh.nmea");
 const QString kDemoDrive = QStringLiteral(ROVAN_SOURCE_DIR "/data/demo-drive.nmea");
 
