@@ -12,16 +12,15 @@ namespace {
 
 const QString kJournalName = QStringLiteral("fahrtenbuch.csv");
 
-// Local time by the host's rules, as the clock hands show it.
-int hostOffset(std::int64_t utcMs) {
+} // namespace
+
+int hostOffsetSeconds(std::int64_t utcMs) {
     return clockOffsetSeconds(QTimeZone::systemTimeZone(), utcMs);
 }
 
-} // namespace
-
 DriveJournal::DriveJournal(const QString& dataFolder, const QStringList& places, QObject* parent)
     : QObject(parent), file_(QDir(dataFolder).filePath(kJournalName)),
-      writer_(file_, &hostOffset) {
+      writer_(file_, &hostOffsetSeconds) {
     feed_.setPlaces(&places);
     silenceTimer_.setInterval(kSilenceCheckMs);
     connect(&silenceTimer_, &QTimer::timeout, this, &DriveJournal::silenceCheck);

@@ -16,6 +16,10 @@ namespace rovan {
 
 struct NavState;
 
+// Seconds local time runs ahead of UTC at an instant, by the host's rules (as the clock
+// hands show it): the journal's LocalOffset.
+int hostOffsetSeconds(std::int64_t utcMs);
+
 // What the window keeps of the drives: every valid RMC goes into the trip statistics of the
 // odometer dialog and into the journal "fahrtenbuch.csv" of the data folder (JournalWriter),
 // and a timer closes the open drive once the receiver has been silent long enough. A write
@@ -43,6 +47,7 @@ public:
     void silence(std::int64_t silentMs);
 
     TripStatistics& statistics() { return statistics_; }
+    const TripStatistics& statistics() const { return statistics_; }
     const JournalFile& file() const { return file_; }
     // The last failure said, empty once a write succeeded.
     const QString& failure() const { return file_.failure(); }
