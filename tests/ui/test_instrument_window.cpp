@@ -422,7 +422,13 @@ TEST_F(InstrumentWindowTest, WhileTheTotalChangesTheSettingsAreWrittenWithinTheI
     ASSERT_TRUE(waitUntil([&] { return stored().storedTotalKm == driven; }));
     Settings expected = s;
     expected.storedTotalKm = driven;
-    EXPECT_EQ(stored(), expected) << "all twelve values, as at close";
+    // The trip statistics of the three fixes, kept in whole seconds.
+    const TripTotals trip = instrument().journal().statistics().totals();
+    expected.movingSeconds = static_cast<int>((trip.movingMs + 500) / 1000);
+    expected.stoppedSeconds = static_cast<int>((trip.stoppedMs + 500) / 1000);
+    expected.movingKm = trip.movingKm;
+    expected.maxKmh = trip.maxKmh;
+    EXPECT_EQ(stored(), expected) << "all values, as at close";
 
     ASSERT_TRUE(QFile::remove(configPath));
     receiveAndRedraw(gga(3) + rmc(3, "90.0", "0.0") + gga(4) + rmc(4, "90.0", "0.0"));

@@ -74,12 +74,12 @@ TEST(NumberFormat, HoursAndMinutes) {
         {-60'000, "0:00"},    {1000LL * 3600 * 250, "250:00"},
     };
     for (const auto& r : rows)
-        EXPECT_EQ(formatHoursMinutes(r.ms), r.text) << r.ms;
+        EXPECT_EQ(rovan::formatHoursMinutes(r.ms), r.text) << r.ms;
 }
 
 TEST(NumberFormat, WholeKmh) {
-    EXPECT_EQ(formatWholeKmh(0.0), "0");
-    EXPECT_EQ(formatWholeKmh(49.4), "49");
-    EXPECT_EQ(formatWholeKmh(49.5), "50");
-    EXPECT_EQ(formatWholeKmh(187.96), "188");
+    EXPECT_EQ(rovan::formatWholeKmh(0.0), "0");
+    EXPECT_EQ(rovan::formatWholeKmh(49.4), "49");
+    EXPECT_EQ(rovan::formatWholeKmh(49.5), "50");
+    EXPECT_EQ(rovan::formatWholeKmh(187.96), "188");
 }
