@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The README's pictures of the night palette (docs/night-*.png) and of the popup menu, taken
+# The README's pictures of the night palette (docs/night-*.png), of the popup menu, the
+# odometer with its trip statistics and the journal window, taken
 # by tools/screens/rovan_screens of a test build under a display of its own:
 #   tools/docs_screens.sh [BUILD]      (default build-test)
 set -euo pipefail
@@ -13,5 +14,7 @@ trap 'rm -rf "$shots"' EXIT
 
 ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "-screen 0 1280x1024x24" "$program" "$shots" 2>/dev/null
 cp "$shots"/night-*.png "$docs"/
-cp "$shots"/popup-menu.png "$docs"/popup-menu.png
-echo "docs_screens: $(ls "$shots"/night-*.png | wc -l) night pictures and the popup menu in $docs"
+for picture in popup-menu odometer journal; do
+    cp "$shots/$picture.png" "$docs/$picture.png"
+done
+echo "docs_screens: $(ls "$shots"/night-*.png | wc -l) night pictures, the popup menu, the odometer and the journal in $docs"

@@ -22,8 +22,8 @@ QDateTime localAsUtc(std::int64_t utcMs, const LocalOffset& offset) {
 
 QString recordingFor(const QString& folder, const JournalEntry& entry) {
     const QDateTime latest = entry.start.addSecs(kRecordingClockSlackS);
-    QStringList names =
-        QDir(folder).entryList({QStringLiteral("*.nmea")}, QDir::Files, QDir::Name | QDir::Reversed);
+    QStringList names = QDir(folder).entryList({QStringLiteral("*.nmea")}, QDir::Files,
+                                               QDir::Name | QDir::Reversed);
     for (const QString& name : names) {
         QDateTime named = QDateTime::fromString(name.chopped(5), kStampFormat);
         if (!named.isValid())
@@ -44,7 +44,8 @@ std::optional<QByteArray> driveGpx(const QByteArray& recording, const JournalEnt
     DriveHooks hooks(places, true);
     NavState nav;
     NmeaIntake intake(nav, hooks);
-    intake.feed(std::string_view(recording.constData(), static_cast<std::size_t>(recording.size())));
+    intake.feed(
+        std::string_view(recording.constData(), static_cast<std::size_t>(recording.size())));
     std::vector<Drive> overlapping;
     for (const Drive& drive : hooks.finish()) {
         // Whole seconds, as the journal writes them.

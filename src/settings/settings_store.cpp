@@ -47,14 +47,24 @@ using AnyField = std::variant<Field<int>, Field<bool>, Field<double>, Field<QStr
 // The two blocks read all or nothing, the total, read on its own so that no other value
 // can reset it, and the values added later, each on its own.
 enum class Block {
-    Window, Tempo, Total, Baud, Recording, Night, Palette, Mirror, Speedo,
-    MovingTime, StoppedTime, MovingKm, MaxSpeed
+    Window,
+    Tempo,
+    Total,
+    Baud,
+    Recording,
+    Night,
+    Palette,
+    Mirror,
+    Speedo,
+    MovingTime,
+    StoppedTime,
+    MovingKm,
+    MaxSpeed
 };
-constexpr Block kBlocks[] = {Block::Window,     Block::Tempo,       Block::Total,
-                             Block::Baud,       Block::Recording,   Block::Night,
-                             Block::Palette,    Block::Mirror,      Block::Speedo,
-                             Block::MovingTime, Block::StoppedTime, Block::MovingKm,
-                             Block::MaxSpeed};
+constexpr Block kBlocks[] = {
+    Block::Window,      Block::Tempo,    Block::Total,   Block::Baud,   Block::Recording,
+    Block::Night,       Block::Palette,  Block::Mirror,  Block::Speedo, Block::MovingTime,
+    Block::StoppedTime, Block::MovingKm, Block::MaxSpeed};
 
 // "Last" of a first start: the multimedia dialog opens in the user's music folder, or in
 // the home folder when there is none.
@@ -287,9 +297,9 @@ Settings SettingsStore::load(QString* problem) {
     readBlock(fileName_, Block::Tempo, s);
     if (!readBlock(fileName_, Block::Total, s) && QFileInfo::exists(fileName_))
         keepUnreadableFile(fileName_);
-    for (const Block block : {Block::Baud, Block::Recording, Block::Night, Block::Palette,
-                              Block::Mirror, Block::Speedo, Block::MovingTime,
-                              Block::StoppedTime, Block::MovingKm, Block::MaxSpeed})
+    for (const Block block :
+         {Block::Baud, Block::Recording, Block::Night, Block::Palette, Block::Mirror, Block::Speedo,
+          Block::MovingTime, Block::StoppedTime, Block::MovingKm, Block::MaxSpeed})
         readBlock(fileName_, block, s);
     if (!isOfferedBaudRate(s.baudRate))
         applyDefaults(Block::Baud, s);

@@ -33,10 +33,10 @@ struct Settings {
     int mirror = 0;            // "Spiegel": 0 none, 1 left-right, 2 top-bottom
     int speedoPercent = 0;     // "Tacho": the speedometer match, -10 ... +10 percent
     // The trip statistics (TripTotals), each on its own; a negative value reads as 0.
-    int movingSeconds = 0;     // "Fahrzeit": moving time, whole seconds
-    int stoppedSeconds = 0;    // "Standzeit": stopped time, whole seconds
-    double movingKm = 0.0;     // "FahrKm": distance counted while moving (8 bytes, as "KmGes")
-    double maxKmh = 0.0;       // "MaxKmh": confirmed maximum speed (8 bytes)
+    int movingSeconds = 0;  // "Fahrzeit": moving time, whole seconds
+    int stoppedSeconds = 0; // "Standzeit": stopped time, whole seconds
+    double movingKm = 0.0;  // "FahrKm": distance counted while moving (8 bytes, as "KmGes")
+    double maxKmh = 0.0;    // "MaxKmh": confirmed maximum speed (8 bytes)
 
     bool operator==(const Settings&) const = default;
 };

@@ -185,8 +185,8 @@ void InstrumentWindow::applySettings(const Settings& settings) {
     popupMenu_->checkMirror(mirror_);
     speedoPercent_ = settings.speedoPercent;
     journal_.statistics().restore({settings.movingSeconds * std::int64_t{1000},
-                                   settings.stoppedSeconds * std::int64_t{1000},
-                                   settings.movingKm, settings.maxKmh});
+                                   settings.stoppedSeconds * std::int64_t{1000}, settings.movingKm,
+                                   settings.maxKmh});
 }
 
 Settings InstrumentWindow::settingsToStore() const {

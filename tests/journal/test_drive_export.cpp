@@ -48,7 +48,8 @@ TEST(DriveExport, TheRecordingIsTheNewestBegunBeforeTheDrive) {
             *r.recording ? dir.filePath(QString::fromLatin1(r.recording)) : QString();
         EXPECT_EQ(recordingFor(dir.path(), entry), expected) << r.start;
     }
-    EXPECT_EQ(recordingFor(dir.filePath(QStringLiteral("missing")), entryAt("2025-06-14T09:30:00", "2025-06-14T09:30:00")),
+    EXPECT_EQ(recordingFor(dir.filePath(QStringLiteral("missing")),
+                           entryAt("2025-06-14T09:30:00", "2025-06-14T09:30:00")),
               QString());
     EXPECT_EQ(gpxFileName(entryAt("2025-06-14T09:30:05", "2025-06-14T10:00:00")),
               QStringLiteral("2025-06-14_093005.gpx"));
@@ -68,8 +69,8 @@ TEST(DriveExport, TheDrivesOfTheRecordingThatOverlapTheEntry) {
     EXPECT_TRUE(gpx->contains("<time>2010-04-03T11:47:59Z</time>")) << "its first point";
     EXPECT_TRUE(gpx->contains("<time>2010-04-03T11:57:59Z</time>")) << "its last point";
     EXPECT_FALSE(gpx->contains("<time>2010-04-03T11:41:59Z</time>")) << "the first drive's end";
-    EXPECT_FALSE(driveGpx(recording, entryAt("2010-04-04T13:48:00", "2010-04-04T13:57:00"),
-                          nullptr, &twoHours));
+    EXPECT_FALSE(driveGpx(recording, entryAt("2010-04-04T13:48:00", "2010-04-04T13:57:00"), nullptr,
+                          &twoHours));
 }
 
 } // namespace

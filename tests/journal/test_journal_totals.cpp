@@ -24,7 +24,7 @@ TEST(JournalTotals, DayAndMonthByTheLocalStartDate) {
         drive("31.05.2025 23:50", 12.0, 1200, 1100), // May: in no total
         drive("01.06.2025 08:00", 30.5, 1800, 1700), // June, another day
         drive("14.06.2025 07:30", 20.0, 1500, 1400),
-        drive("14.06.2025 23:59", 5.25, 600, 500),   // ends on the 15th: still the 14th's
+        drive("14.06.2025 23:59", 5.25, 600, 500), // ends on the 15th: still the 14th's
         drive("15.06.2025 00:10", 1.0, 120, 100),
         drive("14.06.2024 10:00", 99.0, 3600, 3600), // the same day a year before
     };

@@ -30,9 +30,8 @@ const QStringList kWindowBlock = {"Left",    "Top",   "Trans", "Com",    "Hoehen
                                   "Kompass", "KmGes", "Last",  "Endlos", "Lastposi"};
 const QStringList kTempoBlock = {"Tempo", "IsTempo"};
 // Blocks of one value each, added later: files without them keep every other value.
-const QStringList kSingleBlocks = {"Baud",     "Aufzeichnen", "Nacht",  "Nachtpalette",
-                                   "Spiegel",  "Tacho",       "Fahrzeit", "Standzeit",
-                                   "FahrKm",   "MaxKmh"};
+const QStringList kSingleBlocks = {"Baud",  "Aufzeichnen", "Nacht",     "Nachtpalette", "Spiegel",
+                                   "Tacho", "Fahrzeit",    "Standzeit", "FahrKm",       "MaxKmh"};
 
 // Settings that differ from the defaults in every value.
 Settings unusual() {

@@ -34,10 +34,11 @@ protected:
             const QDateTime t = base.addSecs(s);
             const std::string time = t.toString(QStringLiteral("HHmmss")).toStdString() + ".000";
             const std::string date = t.toString(QStringLiteral("ddMMyy")).toStdString();
-            bytes += sentence("GPGGA," + time + ",5118.7620,N,00928.7820,E,1,08,0.9,250.0,M,"
-                                                "47.6,M,,0000") +
-                     sentence("GPRMC," + time + ",A,5118.7620,N,00928.7820,E," + knots +
-                              ",90.0," + date + ",,,A");
+            bytes += sentence("GPGGA," + time +
+                              ",5118.7620,N,00928.7820,E,1,08,0.9,250.0,M,"
+                              "47.6,M,,0000") +
+                     sentence("GPRMC," + time + ",A,5118.7620,N,00928.7820,E," + knots + ",90.0," +
+                              date + ",,,A");
         }
         return bytes;
     }
@@ -89,9 +90,8 @@ TEST_F(DriveJournalTest, StatisticsShownResetWithZeroAndKeptOverARestart) {
     windows->odometer().show();
     drive(0, 100, "54.0");
     drive(100, 170, "0.0");
-    EXPECT_EQ(statisticFigures(),
-              (QStringList{QStringLiteral("0:01"), QStringLiteral("0:01"), QStringLiteral("100"),
-                           QStringLiteral("100")}));
+    EXPECT_EQ(statisticFigures(), (QStringList{QStringLiteral("0:01"), QStringLiteral("0:01"),
+                                               QStringLiteral("100"), QStringLiteral("100")}));
     ASSERT_TRUE(quit());
     const Settings kept = stored();
     EXPECT_NEAR(kept.movingSeconds, 97, 3);
@@ -103,14 +103,12 @@ TEST_F(DriveJournalTest, StatisticsShownResetWithZeroAndKeptOverARestart) {
     start();
     windows->odometer().show();
     QTest::qWait(20);
-    EXPECT_EQ(statisticFigures(),
-              (QStringList{QStringLiteral("0:01"), QStringLiteral("0:01"), QStringLiteral("100"),
-                           QStringLiteral("100")}))
+    EXPECT_EQ(statisticFigures(), (QStringList{QStringLiteral("0:01"), QStringLiteral("0:01"),
+                                               QStringLiteral("100"), QStringLiteral("100")}))
         << "restored from the settings";
     click(windows->odometer(), QStringLiteral("0"));
-    EXPECT_EQ(statisticFigures(),
-              (QStringList{QStringLiteral("0:00"), QStringLiteral("0:00"), QStringLiteral("0"),
-                           QStringLiteral("0")}));
+    EXPECT_EQ(statisticFigures(), (QStringList{QStringLiteral("0:00"), QStringLiteral("0:00"),
+                                               QStringLiteral("0"), QStringLiteral("0")}));
     ASSERT_TRUE(quit());
     EXPECT_EQ(stored().movingSeconds, 0);
     EXPECT_EQ(stored().maxKmh, 0.0);
@@ -212,8 +210,8 @@ TEST_F(DriveJournalTest, GpxOfARecordedDrive) {
     ASSERT_EQ(listedRows().size(), 1);
     journalWindow().list().setCurrentRow(0);
     click(journalWindow(), QStringLiteral("GPX"));
-    const QString gpx = QDir(dataPath).filePath(
-        QStringLiteral("fahrten/") + gpxFileName(journalWindow().listed()[0]));
+    const QString gpx = QDir(dataPath).filePath(QStringLiteral("fahrten/") +
+                                                gpxFileName(journalWindow().listed()[0]));
     QFile written(gpx);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << gpx.toStdString();
     const QByteArray bytes = written.readAll();

@@ -219,7 +219,8 @@ TEST_F(Odometer, TripStatisticsBesideTheFiguresResetWithZero) {
     dialog.attachStatistics(statistics);
     showDialog();
     const auto figureBeside = [&](const char* caption) {
-        const QLabel* captionLabel = rovan::test::controlShowing<QLabel>(dialog, QString::fromUtf8(caption));
+        const QLabel* captionLabel =
+            rovan::test::controlShowing<QLabel>(dialog, QString::fromUtf8(caption));
         for (QLabel* label : dialog.findChildren<QLabel*>())
             if (captionLabel && label != captionLabel &&
                 label->geometry() == captionLabel->geometry())

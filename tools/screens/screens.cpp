@@ -120,7 +120,12 @@ int run(const QString& outFolder) {
     // A folder of the same name in every run: the multimedia dialog shows its path.
     QDir dir(QDir::temp().filePath(QStringLiteral("rovan-screens")));
     dir.removeRecursively();
-    if (!dir.mkpath(QStringLiteral(".")) || !QDir().mkpath(outFolder)) {
+    // The data folder (journal, places) beside it, so the multimedia dialog shows the same
+    // folder in every build.
+    QDir data(QDir::temp().filePath(QStringLiteral("rovan-screens-data")));
+    data.removeRecursively();
+    if (!dir.mkpath(QStringLiteral(".")) || !data.mkpath(QStringLiteral(".")) ||
+        !QDir().mkpath(outFolder)) {
         std::fprintf(stderr, "screens: cannot make the folders\n");
         return 1;
     }
@@ -129,12 +134,12 @@ int run(const QString& outFolder) {
     settings.left = 50;
     settings.top = 10;
     settings.lastMediaFile = dir.path();
-    if (!SettingsStore(config).save(settings).ok || !writeJournal(dir))
+    if (!SettingsStore(config).save(settings).ok || !writeJournal(data))
         return 1;
 
     InstrumentWindowSetup setup;
     setup.configFile = config;
-    setup.dataDir = dir.path();
+    setup.dataDir = data.path();
     setup.media.audioOutput = QStringLiteral("null");
     setup.media.videoOutput = QStringLiteral("null");
     auto backend = std::make_unique<FakeSerialBackend>();

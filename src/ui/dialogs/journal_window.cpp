@@ -121,25 +121,27 @@ void JournalWindow::reload() {
                  hoursMinutes(sum.movingS));
     };
     const QLocale german(QLocale::German, QLocale::Germany);
-    totals_->setText(
-        line(QStringLiteral("Heute"), totals.day) + QLatin1Char('\n') +
-        line(german.standaloneMonthName(day.month()) + QLatin1Char(' ') + QString::number(day.year()),
-             totals.month));
+    totals_->setText(line(QStringLiteral("Heute"), totals.day) + QLatin1Char('\n') +
+                     line(german.standaloneMonthName(day.month()) + QLatin1Char(' ') +
+                              QString::number(day.year()),
+                          totals.month));
 
     const QSignalBlocker quiet(list_);
     list_->clear();
     int chosenRow = -1;
     for (const JournalEntry& e : listed_) {
-        const QString when = e.start.toString(kDateTime) + QStringLiteral(" – ") +
-                             (e.end.date() == e.start.date() ? e.end.toString(QStringLiteral("HH:mm"))
-                                                             : e.end.toString(kDateTime));
+        const QString when =
+            e.start.toString(kDateTime) + QStringLiteral(" – ") +
+            (e.end.date() == e.start.date() ? e.end.toString(QStringLiteral("HH:mm"))
+                                            : e.end.toString(kDateTime));
         const QString figures =
             QStringLiteral("%1 km · Fahrzeit %2 · Ø %3 · max %4 km/h")
                 .arg(QString::fromStdString(formatFixed1(e.km, decimalSeparator_)),
                      hoursMinutes(e.movingS), QString::fromStdString(formatWholeKmh(e.averageKmh)),
                      QString::fromStdString(formatWholeKmh(e.maxKmh)));
-        auto* item = new QListWidgetItem(when + QStringLiteral("   ") + e.from +
-                                         QStringLiteral(" → ") + e.to + QLatin1Char('\n') + figures);
+        auto* item =
+            new QListWidgetItem(when + QStringLiteral("   ") + e.from + QStringLiteral(" → ") +
+                                e.to + QLatin1Char('\n') + figures);
         item->setSizeHint(QSize(0, kRowHeight));
         list_->addItem(item);
         if (chosen && e.start == *chosen)
@@ -174,10 +176,9 @@ void JournalWindow::writeGpx() {
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly))
         bytes = file.readAll();
-    const std::optional<QByteArray> gpx =
-        file.error() == QFileDevice::NoError
-            ? driveGpx(bytes, entry, &places_, &hostOffsetSeconds)
-            : std::nullopt;
+    const std::optional<QByteArray> gpx = file.error() == QFileDevice::NoError
+                                              ? driveGpx(bytes, entry, &places_, &hostOffsetSeconds)
+                                              : std::nullopt;
     if (!gpx) {
         gpxNote_ = file.error() != QFileDevice::NoError
                        ? QStringLiteral("%1 nicht lesbar: %2").arg(recording, file.errorString())
@@ -186,8 +187,9 @@ void JournalWindow::writeGpx() {
     } else {
         const QString target = QDir(fahrtenFolder()).filePath(gpxFileName(entry));
         const IoResult written = replaceFileDurably(target, *gpx);
-        gpxNote_ = written.ok ? QStringLiteral("Geschrieben: %1").arg(target)
-                              : QStringLiteral("%1 nicht geschrieben: %2").arg(target, written.message);
+        gpxNote_ = written.ok
+                       ? QStringLiteral("Geschrieben: %1").arg(target)
+                       : QStringLiteral("%1 nicht geschrieben: %2").arg(target, written.message);
     }
     status_->setText(gpxNote_);
 }

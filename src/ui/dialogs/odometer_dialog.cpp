@@ -168,8 +168,8 @@ void OdometerDialog::updateStatistics() {
 void OdometerDialog::showPalette(Palette palette) {
     const bool atNight = palette == Palette::Night;
     setOwnColour(*this, QPalette::Window, atNight ? night::kBackground : kNavy);
-    for (QLabel* figure : QList<QLabel*>{totalFigure_, tripFigure_} + statisticCaptions_ +
-                              statisticFigures_)
+    for (QLabel* figure :
+         QList<QLabel*>{totalFigure_, tripFigure_} + statisticCaptions_ + statisticFigures_)
         setOwnColour(*figure, QPalette::WindowText, atNight ? night::kFigures : kYellow);
 }
 
