@@ -20,7 +20,10 @@ int hostOffsetSeconds(std::int64_t utcMs) {
 
 DriveJournal::DriveJournal(const QString& dataFolder, const QStringList& places, QObject* parent)
     : QObject(parent), file_(QDir(dataFolder).filePath(kJournalName)),
-      writer_(file_, &hostOffsetSeconds) {
+      // The zone is asked for once: on the way out of a program that Qt ends (the display
+      // server gone) its global zone may be gone before the last drive is closed.
+      zone_(QTimeZone::systemTimeZone()),
+      writer_(file_, [this](std::int64_t utcMs) { return clockOffsetSeconds(zone_, utcMs); }) {
     feed_.setPlaces(&places);
     silenceTimer_.setInterval(kSilenceCheckMs);
     connect(&silenceTimer_, &QTimer::timeout, this, &DriveJournal::silenceCheck);

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimeZone>
 #include <QTimer>
 #include <memory>
 
@@ -67,6 +68,7 @@ private:
     TripStatistics statistics_;
     DriveFeed feed_;
     JournalFile file_;
+    QTimeZone zone_; // the host's, for the local times of the journal
     JournalWriter writer_;
     QTimer silenceTimer_;
     QElapsedTimer sinceFix_;
