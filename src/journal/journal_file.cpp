@@ -10,6 +10,7 @@ namespace rovan {
 JournalFile::JournalFile(QString path) : path_(std::move(path)) {}
 
 JournalWrite JournalFile::load() {
+    ++changes_;
     lines_.clear();
     open_.reset();
     unreadable_ = false;
@@ -56,6 +57,7 @@ qsizetype JournalFile::unreadableLines() const {
 }
 
 JournalWrite JournalFile::writeOpen(const QByteArray& line) {
+    ++changes_;
     if (lines_.isEmpty())
         lines_ << kJournalHeader;
     if (open_) {

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <cstdint>
 #include <optional>
 
 namespace rovan {
@@ -44,6 +45,10 @@ public:
     // Lines that are neither the header nor a drive (kept as they are).
     qsizetype unreadableLines() const;
     const QString& path() const { return path_; }
+    // The failure said last, empty once a write succeeded.
+    const QString& failure() const { return lastFailure_; }
+    // Goes up with every change of the drives (a line written, or only meant to be).
+    std::uint64_t changes() const { return changes_; }
 
 private:
     JournalWrite write();
@@ -53,6 +58,7 @@ private:
     std::optional<qsizetype> open_; // index of the open drive's line
     bool unreadable_ = false;
     QString lastFailure_; // said already, until a write succeeds
+    std::uint64_t changes_ = 0;
 };
 
 } // namespace rovan

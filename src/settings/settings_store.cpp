@@ -46,10 +46,25 @@ using AnyField = std::variant<Field<int>, Field<bool>, Field<double>, Field<QStr
 
 // The two blocks read all or nothing, the total, read on its own so that no other value
 // can reset it, and the values added later, each on its own.
-enum class Block { Window, Tempo, Total, Baud, Recording, Night, Palette, Mirror, Speedo };
-constexpr Block kBlocks[] = {Block::Window, Block::Tempo,   Block::Total,
-                             Block::Baud,   Block::Recording, Block::Night,
-                             Block::Palette, Block::Mirror,  Block::Speedo};
+enum class Block {
+    Window,
+    Tempo,
+    Total,
+    Baud,
+    Recording,
+    Night,
+    Palette,
+    Mirror,
+    Speedo,
+    MovingTime,
+    StoppedTime,
+    MovingKm,
+    MaxSpeed
+};
+constexpr Block kBlocks[] = {
+    Block::Window,      Block::Tempo,    Block::Total,   Block::Baud,   Block::Recording,
+    Block::Night,       Block::Palette,  Block::Mirror,  Block::Speedo, Block::MovingTime,
+    Block::StoppedTime, Block::MovingKm, Block::MaxSpeed};
 
 // "Last" of a first start: the multimedia dialog opens in the user's music folder, or in
 // the home folder when there is none.
@@ -86,6 +101,10 @@ const Entry kEntries[] = {
     {"Nachtpalette", Block::Palette, Field<bool>{&Settings::nightPalette, false}},
     {"Spiegel", Block::Mirror, Field<int>{&Settings::mirror, 0}},
     {"Tacho", Block::Speedo, Field<int>{&Settings::speedoPercent, 0}},
+    {"Fahrzeit", Block::MovingTime, Field<int>{&Settings::movingSeconds, 0}},
+    {"Standzeit", Block::StoppedTime, Field<int>{&Settings::stoppedSeconds, 0}},
+    {"FahrKm", Block::MovingKm, Field<double>{&Settings::movingKm, 0.0}},
+    {"MaxKmh", Block::MaxSpeed, Field<double>{&Settings::maxKmh, 0.0}},
 };
 
 // The choices of "Nacht" and "Spiegel", and the range of "Tacho".
@@ -278,8 +297,9 @@ Settings SettingsStore::load(QString* problem) {
     readBlock(fileName_, Block::Tempo, s);
     if (!readBlock(fileName_, Block::Total, s) && QFileInfo::exists(fileName_))
         keepUnreadableFile(fileName_);
-    for (const Block block : {Block::Baud, Block::Recording, Block::Night, Block::Palette,
-                              Block::Mirror, Block::Speedo})
+    for (const Block block :
+         {Block::Baud, Block::Recording, Block::Night, Block::Palette, Block::Mirror, Block::Speedo,
+          Block::MovingTime, Block::StoppedTime, Block::MovingKm, Block::MaxSpeed})
         readBlock(fileName_, block, s);
     if (!isOfferedBaudRate(s.baudRate))
         applyDefaults(Block::Baud, s);
@@ -289,6 +309,14 @@ Settings SettingsStore::load(QString* problem) {
         applyDefaults(Block::Mirror, s);
     if (std::abs(s.speedoPercent) > kSpeedoLimit)
         applyDefaults(Block::Speedo, s);
+    if (s.movingSeconds < 0)
+        applyDefaults(Block::MovingTime, s);
+    if (s.stoppedSeconds < 0)
+        applyDefaults(Block::StoppedTime, s);
+    if (s.movingKm < 0.0)
+        applyDefaults(Block::MovingKm, s);
+    if (s.maxKmh < 0.0)
+        applyDefaults(Block::MaxSpeed, s);
     // Only the upper bound is the window's rule; a negative percentage would ask for an
     // alpha above 255, so it is read as opaque.
     s.transparencyPercent = std::clamp(s.transparencyPercent, 0, kMaxTransparencyPercent);
@@ -333,7 +361,7 @@ IoResult SettingsStore::save(const Settings& settings) const {
                            .arg(lock.errorText()));
     }
 
-    // Every value the old file has (other groups and keys included) with the eighteen on
+    // Every value the old file has (other groups and keys included) with the twenty-two on
     // top. A read problem of the old file (a line Qt could not parse) never counts as a
     // failure of this write.
     QVariantMap values;

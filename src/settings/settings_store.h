@@ -6,7 +6,7 @@
 
 namespace rovan {
 
-// The eighteen stored settings of the instrument window. Their names in the file and
+// The twenty-two stored settings of the instrument window. Their names in the file and
 // their defaults are listed once, in the table in settings_store.cpp; defaultSettings()
 // gives the values of a first start.
 struct Settings {
@@ -32,6 +32,11 @@ struct Settings {
     bool nightPalette = false; // "Nachtpalette": the night palette was in force at the write
     int mirror = 0;            // "Spiegel": 0 none, 1 left-right, 2 top-bottom
     int speedoPercent = 0;     // "Tacho": the speedometer match, -10 ... +10 percent
+    // The trip statistics (TripTotals), each on its own; a negative value reads as 0.
+    int movingSeconds = 0;  // "Fahrzeit": moving time, whole seconds
+    int stoppedSeconds = 0; // "Standzeit": stopped time, whole seconds
+    double movingKm = 0.0;  // "FahrKm": distance counted while moving (8 bytes, as "KmGes")
+    double maxKmh = 0.0;    // "MaxKmh": confirmed maximum speed (8 bytes)
 
     bool operator==(const Settings&) const = default;
 };
@@ -71,7 +76,7 @@ public:
     // `problem`, when given, receives a German text for the user when the file exists but
     // cannot be used as a settings file; it is left alone otherwise.
     Settings load(QString* problem = nullptr);
-    // Writes all eighteen values (keeping any other value of the file) into a new file that
+    // Writes all twenty-two values (keeping any other value of the file) into a new file that
     // then replaces the old one. Fails, with a German text, only when this write failed;
     // a lock held by another program is waited for one second at the most, and a lock file
     // that is not a regular file fails the write at once. May run on another thread than

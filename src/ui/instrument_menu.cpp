@@ -41,6 +41,7 @@ InstrumentMenu::InstrumentMenu(QWidget& window) : QObject(&window) {
                                 {QStringLiteral("Aus"), QStringLiteral("Links-rechts"),
                                  QStringLiteral("Oben-unten")},
                                 mirrorGroup_, &InstrumentMenu::mirrorChosen);
+    journalItem_ = menu_->addAction(QStringLiteral("Fahrtenbuch"));
     logItem_ = menu_->addAction(QStringLiteral("Protokoll"));
     recordingItem_ = menu_->addAction(QStringLiteral("Aufzeichnen"));
     recordingItem_->setCheckable(true);

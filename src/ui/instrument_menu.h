@@ -15,7 +15,7 @@ namespace rovan {
 // The instrument's popup menu, opened by the right button on the face:
 //   "&Info", "&Kompass" and "&Höhenring" (check items the face reads at its next redraw),
 //   the submenus "Nachtmodus" ("Automatisch", "Tag", "Nacht") and "Spiegeln" ("Aus",
-//   "Links-rechts", "Oben-unten"), each with one check mark, "Protokoll", "Aufzeichnen" (check item), "Comport" with "Com1" ... "Com8", "gpsd", the
+//   "Links-rechts", "Oben-unten"), each with one check mark, "Fahrtenbuch", "Protokoll", "Aufzeichnen" (check item), "Comport" with "Com1" ... "Com8", "gpsd", the
 //   submenu "Baudrate" and the serial devices present, and "&Beenden".
 // It shows what the window tells it and reports the driver's choices; the window acts on them.
 class InstrumentMenu : public QObject {
@@ -31,6 +31,7 @@ public:
     QAction& versionItem() { return *versionItem_; }
     QAction& rotatingCompassItem() { return *rotatingCompassItem_; }
     QAction& altitudeRingItem() { return *altitudeRingItem_; }
+    QAction& journalItem() { return *journalItem_; }
     QAction& logItem() { return *logItem_; }
     QAction& recordingItem() { return *recordingItem_; }
     // Disabled by the about box while it is on screen.
@@ -78,6 +79,7 @@ private:
     QAction* versionItem_ = nullptr;
     QAction* rotatingCompassItem_ = nullptr;
     QAction* altitudeRingItem_ = nullptr;
+    QAction* journalItem_ = nullptr;
     QAction* logItem_ = nullptr;
     QAction* recordingItem_ = nullptr;
     QAction* quitItem_ = nullptr;

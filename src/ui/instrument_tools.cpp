@@ -39,6 +39,11 @@ void InstrumentTools::countersChanged() {
         odometer_->showCounters();
 }
 
+void InstrumentTools::statisticsChanged() {
+    if (odometer_ != nullptr)
+        odometer_->showStatistics();
+}
+
 bool InstrumentTools::logging() const {
     return log_ != nullptr && log_->isLogging();
 }

@@ -43,6 +43,8 @@ public:
     void chartSample(const NavState& nav);
     // The odometer shows both figures, visible or not; its reduced box follows the trip.
     void countersChanged();
+    // The odometer shows the trip statistics, visible or not.
+    void statisticsChanged();
     // True exactly while the log window is open.
     bool logging() const;
     void logLine(std::string_view line);

@@ -25,6 +25,8 @@
 #include <QRegion>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
+#include <climits>
 
 namespace rovan {
 
@@ -39,6 +41,13 @@ constexpr QRect kGaugeGeometry(0, 0, 201, 193);
 constexpr QRect
     kGaugeGeometryUpsideDown(0, InstrumentWindow::kWindowSize - kGaugeGeometry.bottom() - 1,
                              kGaugeGeometry.width(), kGaugeGeometry.height());
+// A journal failure covers the dial this long.
+constexpr int kNoticeMs = 6000;
+
+// The statistics' times as the settings keep them.
+int wholeSeconds(std::int64_t ms) {
+    return static_cast<int>(std::clamp<std::int64_t>((ms + 500) / 1000, 0, INT_MAX));
+}
 
 SettingsStore makeStore(const QString& configFile) {
     return configFile.isEmpty() ? SettingsStore() : SettingsStore(configFile);
@@ -61,6 +70,7 @@ InstrumentWindow::InstrumentWindow(InstrumentWindowSetup setup, QWidget* parent)
 
     // The port stays off until start-up is complete; no partial line is kept.
     startupProblems_ = lists_.load(dataDir_);
+    journal_.load();
     link_->setActive(false);
     intake_.clear();
 
@@ -129,6 +139,9 @@ void InstrumentWindow::buildViews() {
     popupMenu_ = new InstrumentMenu(*this);
 
     connect(&keepOnTopTimer_, &QTimer::timeout, this, &InstrumentWindow::returnToTopWithAboutBox);
+    connect(&journal_, &DriveJournal::statisticsChanged, this,
+            [this] { tools_.statisticsChanged(); });
+    connect(&journal_, &DriveJournal::writeFailed, this, &InstrumentWindow::journalFailed);
 }
 
 void InstrumentWindow::connectMenu() {
@@ -178,6 +191,9 @@ void InstrumentWindow::applySettings(const Settings& settings) {
     popupMenu_->checkMirror(mirror_);
     showMirror();
     speedoPercent_ = settings.speedoPercent;
+    journal_.statistics().restore({settings.movingSeconds * std::int64_t{1000},
+                                   settings.stoppedSeconds * std::int64_t{1000}, settings.movingKm,
+                                   settings.maxKmh});
 }
 
 Settings InstrumentWindow::settingsToStore() const {
@@ -196,6 +212,11 @@ Settings InstrumentWindow::settingsToStore() const {
     s.nightPalette = palette_ == Palette::Night;
     s.mirror = mirror_;
     s.speedoPercent = speedoPercent_;
+    const TripTotals& trip = journal_.statistics().totals();
+    s.movingSeconds = wholeSeconds(trip.movingMs);
+    s.stoppedSeconds = wholeSeconds(trip.stoppedMs);
+    s.movingKm = trip.movingKm;
+    s.maxKmh = trip.maxKmh;
     return s;
 }
 
@@ -206,9 +227,32 @@ void InstrumentWindow::decodeReceivedBlock() {
 }
 
 void InstrumentWindow::distanceCovered(double km) {
+    journal_.distanceCovered(km);
     counters_.add(km);
     tools_.countersChanged();
     settingsWriter_.totalChanged(counters_.totalKm);
+}
+
+void InstrumentWindow::rmcHandled(NavState& nav) {
+    journal_.rmcHandled(nav);
+    tools_.rmcHandled(nav);
+}
+
+void InstrumentWindow::journalFailed(const QString& message) {
+    logMessage(message);
+    waitingLabel_->showText(message);
+    if (FaceStatus::waitingTextShown(link_->health().hadFix()))
+        return; // the label is on show until the first fix
+    // Over the dial for a moment, then the dial again at the next redraw.
+    noticeShown_ = true;
+    waitingLabel_->setAutoFillBackground(true);
+    waitingLabel_->raise();
+    waitingLabel_->show();
+    QTimer::singleShot(kNoticeMs, this, [this] {
+        noticeShown_ = false;
+        waitingLabel_->setAutoFillBackground(false);
+        waitingLabel_->stackUnder(faceView_);
+    });
 }
 
 void InstrumentWindow::redrawInstrument() {
@@ -238,7 +282,7 @@ void InstrumentWindow::redrawInstrument() {
     const AltitudeRing& ring = face_.altitudeRing();
     altitudeGauge_->setPercent(ring.percent());
     altitudeGauge_->setVisible(ring.visible());
-    if (!FaceStatus::waitingTextShown(link_->health().hadFix())) {
+    if (!FaceStatus::waitingTextShown(link_->health().hadFix()) && !noticeShown_) {
         // The dial now covers the waiting text for good (the face is always repainted from
         // its image); a hidden label costs nothing at each repaint.
         waitingLabel_->hide();
@@ -349,6 +393,7 @@ void InstrumentWindow::linkHealthChanged() {
 }
 
 void InstrumentWindow::writeSettingsBeforeExit() {
+    journal_.finish();
     const IoResult written = settingsWriter_.writeBeforeExit();
     if (!written.ok)
         logMessage(written.message);
@@ -366,6 +411,8 @@ void InstrumentWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    // The drive ends with the program; a close that failed keeps it going.
+    journal_.finish();
     emit closed();
 }
 

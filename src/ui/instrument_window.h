@@ -14,6 +14,7 @@
 #include "trip/odometer_counters.h"
 #include "trip/speed_warning.h"
 #include "ui/beeper.h"
+#include "ui/drive_journal.h"
 #include "ui/face_status.h"
 #include "ui/host_queries.h"
 #include "ui/instrument_face.h"
@@ -94,6 +95,8 @@ public:
     const NavState& nav() const { return nav_; }
     // The odometer counters; the odometer dialog views them.
     OdometerCounters& counters() { return counters_; }
+    // The trip statistics and the journal of drives ("fahrtenbuch.csv").
+    DriveJournal& journal() { return journal_; }
     // "KmGes" as loaded; the odometer dialog copies it into its total when created.
     double storedTotalKm() const { return storedTotalKm_; }
     // The speed warning ("Tempo", "IsTempo"); the speed-warning dialog changes it, the face
@@ -186,7 +189,7 @@ private:
     void distanceCovered(double km) override;
     void chartSample(const NavState& nav) override { tools_.chartSample(nav); }
     void fixReported(const FixReport& report) override { link_->fixReported(report); }
-    void rmcHandled(NavState& nav) override { tools_.rmcHandled(nav); }
+    void rmcHandled(NavState& nav) override;
     void redraw(const NavState&, long, FixSentence) override { redrawInstrument(); }
 
     void setUpLink();
@@ -206,6 +209,8 @@ private:
     // The mirror at once: the face view and the altitude ring.
     void showMirror();
     void showVersion();
+    // A journal write failed for a new reason: standard error, and the face's text.
+    void journalFailed(const QString& message);
     // False when the settings could not be written; the window then stays open.
     bool writeSettingsAtClose();
 
@@ -223,6 +228,7 @@ private:
     PlacesAndPlaylist lists_;
     ReceiverLink* link_ = nullptr;
     InstrumentTools tools_{lists_};
+    DriveJournal journal_{dataDir_.path, lists_.places().lines()};
 
     RunSettings runSettings_;
     FaceStatus faceStatus_;
@@ -246,6 +252,7 @@ private:
     FacePaintBox* faceView_ = nullptr;
     InstrumentMenu* popupMenu_ = nullptr;
     QTimer keepOnTopTimer_;
+    bool noticeShown_ = false; // a journal failure covers the dial
     bool closingOnSignal_ = false;
     int exitCode_ = 0;
 };

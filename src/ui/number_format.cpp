@@ -1,7 +1,9 @@
 #include "ui/number_format.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 
 namespace rovan {
 
@@ -52,6 +54,16 @@ std::string formatFixed1(double value, std::string_view decimalSeparator) {
 
 std::string formatInteger(std::int64_t value) {
     return std::to_string(value);
+}
+
+std::string formatHoursMinutes(std::int64_t ms) {
+    const std::int64_t minutes = std::max<std::int64_t>(ms, 0) / 60'000;
+    const std::int64_t m = minutes % 60;
+    return std::to_string(minutes / 60) + (m < 10 ? ":0" : ":") + std::to_string(m);
+}
+
+std::string formatWholeKmh(double kmh) {
+    return std::to_string(std::llround(kmh));
 }
 
 } // namespace rovan

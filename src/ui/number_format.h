@@ -24,4 +24,11 @@ std::string formatFixed1(double value, std::string_view decimalSeparator);
 // Plain decimal digits with a leading minus when negative.
 std::string formatInteger(std::int64_t value);
 
+// A duration as hours and minutes, "h:mm", the seconds cut off: 3'599'999 ms -> "0:59",
+// 36'000'000 ms -> "10:00". A negative duration reads as 0.
+std::string formatHoursMinutes(std::int64_t ms);
+
+// A speed in whole km/h, halves away from zero: 49.5 -> "50".
+std::string formatWholeKmh(double kmh);
+
 } // namespace rovan

@@ -2,6 +2,7 @@
 
 #include "serial/serial_port.h"
 #include "ui/dialogs/about_box.h"
+#include "ui/dialogs/journal_window.h"
 #include "ui/dialogs/keyboard_dialog.h"
 #include "ui/dialogs/media_dialog.h"
 #include "ui/dialogs/nmea_log_window.h"
@@ -27,6 +28,7 @@ ProgramWindows::ProgramWindows(InstrumentWindowSetup setup)
     tools.attachChart(*chart_);
 
     odometer_ = std::make_unique<OdometerDialog>(instrument.counters(), instrument.storedTotalKm());
+    odometer_->attachStatistics(instrument.journal().statistics());
     tools.attachOdometer(*odometer_);
 
     // It comes up with each return of the instrument to the top; while it is on screen
@@ -75,6 +77,14 @@ ProgramWindows::ProgramWindows(InstrumentWindowSetup setup)
     QObject::connect(speedWarningDialog_.get(), &SpeedWarningDialog::speedoChanged, &instrument,
                      &InstrumentWindow::setSpeedoPercent);
 
+    journalWindow_ = std::make_unique<JournalWindow>(
+        instrument.journal(), instrument.dataDirectory(), lists.places().lines());
+    const auto showJournal = [this] { journalWindow_->showJournal(); };
+    QObject::connect(odometer_.get(), &OdometerDialog::journalRequested, journalWindow_.get(),
+                     showJournal);
+    QObject::connect(&instrument.popupMenu().journalItem(), &QAction::triggered,
+                     journalWindow_.get(), showJournal);
+
     showPalette(instrument.shownPalette());
     QObject::connect(&instrument, &InstrumentWindow::paletteChanged, &instrument,
                      [this](Palette palette) { showPalette(palette); });
@@ -90,6 +100,7 @@ void ProgramWindows::showPalette(Palette palette) {
 
 ProgramWindows::~ProgramWindows() {
     instrument_->serialPort().setActive(false);
+    journalWindow_.reset();
     speedWarningDialog_.reset();
     mediaDialog_.reset();
     placeDialog_.reset();

@@ -17,6 +17,7 @@ class SpeedWarningDialog;
 class TachographWindow;
 class AboutBox;
 class NmeaLogWindow;
+class JournalWindow;
 
 // Every window of the program, created once in the fixed start-up order, each finishing
 // its creation before the next is made:
@@ -30,6 +31,7 @@ class NmeaLogWindow;
 //   8. PlaceDialog, the current-position dialog (driven by the place lookup of every fix)
 //   9. MediaDialog, the multimedia dialog (reads the loop setting and the last media file)
 //  10. SpeedWarningDialog, the speed-warning dialog
+//  11. JournalWindow, the journal of drives ("Fahrtenbuch", from the odometer and the menu)
 // All but the instrument stay hidden until something shows them. They live until the
 // program ends and go in the reverse order, the instrument last: the multimedia dialog
 // clears the instrument's mediaDialogShown as it goes.
@@ -52,6 +54,7 @@ public:
     PlaceDialog& placeDialog() { return *placeDialog_; }
     MediaDialog& mediaDialog() { return *mediaDialog_; }
     SpeedWarningDialog& speedWarningDialog() { return *speedWarningDialog_; }
+    JournalWindow& journalWindow() { return *journalWindow_; }
 
 private:
     // The windows with colours of their own in the palette the instrument shows; the others
@@ -70,6 +73,7 @@ private:
     std::unique_ptr<PlaceDialog> placeDialog_;
     std::unique_ptr<MediaDialog> mediaDialog_;
     std::unique_ptr<SpeedWarningDialog> speedWarningDialog_;
+    std::unique_ptr<JournalWindow> journalWindow_;
 };
 
 } // namespace rovan

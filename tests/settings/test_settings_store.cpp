@@ -30,8 +30,8 @@ const QStringList kWindowBlock = {"Left",    "Top",   "Trans", "Com",    "Hoehen
                                   "Kompass", "KmGes", "Last",  "Endlos", "Lastposi"};
 const QStringList kTempoBlock = {"Tempo", "IsTempo"};
 // Blocks of one value each, added later: files without them keep every other value.
-const QStringList kSingleBlocks = {"Baud",         "Aufzeichnen", "Nacht",
-                                   "Nachtpalette", "Spiegel",     "Tacho"};
+const QStringList kSingleBlocks = {"Baud",  "Aufzeichnen", "Nacht",     "Nachtpalette", "Spiegel",
+                                   "Tacho", "Fahrzeit",    "Standzeit", "FahrKm",       "MaxKmh"};
 
 // Settings that differ from the defaults in every value.
 Settings unusual() {
@@ -54,6 +54,10 @@ Settings unusual() {
     s.nightPalette = true;
     s.mirror = 1;
     s.speedoPercent = -7;
+    s.movingSeconds = 98765;
+    s.stoppedSeconds = 4321;
+    s.movingKm = 1523.125;
+    s.maxKmh = 187.4;
     return s;
 }
 
@@ -114,6 +118,22 @@ protected:
             s.speedoPercent = d.speedoPercent;
             return s;
         }
+        if (failedKey == QStringLiteral("Fahrzeit")) {
+            s.movingSeconds = d.movingSeconds;
+            return s;
+        }
+        if (failedKey == QStringLiteral("Standzeit")) {
+            s.stoppedSeconds = d.stoppedSeconds;
+            return s;
+        }
+        if (failedKey == QStringLiteral("FahrKm")) {
+            s.movingKm = d.movingKm;
+            return s;
+        }
+        if (failedKey == QStringLiteral("MaxKmh")) {
+            s.maxKmh = d.maxKmh;
+            return s;
+        }
         if (kTempoBlock.contains(failedKey)) {
             s.tempoLimit = d.tempoLimit;
             s.tempoOn = d.tempoOn;
@@ -133,6 +153,10 @@ protected:
         result.nightPalette = s.nightPalette;
         result.mirror = s.mirror;
         result.speedoPercent = s.speedoPercent;
+        result.movingSeconds = s.movingSeconds;
+        result.stoppedSeconds = s.stoppedSeconds;
+        result.movingKm = s.movingKm;
+        result.maxKmh = s.maxKmh;
         return result;
     }
 
@@ -150,7 +174,7 @@ protected:
 
 } // namespace
 
-TEST_F(SettingsFile, FirstStartGivesTheDefaultsAndTheCloseWritesAllEighteen) {
+TEST_F(SettingsFile, FirstStartGivesTheDefaultsAndTheCloseWritesAllTwentyTwo) {
     const Settings s = store.load();
     EXPECT_EQ(s.left, 50);
     EXPECT_EQ(s.top, 10);
@@ -171,6 +195,10 @@ TEST_F(SettingsFile, FirstStartGivesTheDefaultsAndTheCloseWritesAllEighteen) {
     EXPECT_FALSE(s.nightPalette);
     EXPECT_EQ(s.mirror, 0);
     EXPECT_EQ(s.speedoPercent, 0);
+    EXPECT_EQ(s.movingSeconds, 0);
+    EXPECT_EQ(s.stoppedSeconds, 0);
+    EXPECT_EQ(s.movingKm, 0.0);
+    EXPECT_EQ(s.maxKmh, 0.0);
     EXPECT_EQ(s, defaultSettings());
 
     ASSERT_TRUE(store.save(s).ok);
@@ -501,6 +529,10 @@ TEST_F(SettingsFile, ValueOfTheWrongTypeGivesItsWholeBlockTheDefaults) {
         {"Nachtpalette", QStringLiteral("ja")},
         {"Spiegel", QStringLiteral("1.5")},
         {"Tacho", QStringLiteral("+3%")},
+        {"Fahrzeit", QStringLiteral("1:30")},
+        {"Standzeit", QStringLiteral("lang")},
+        {"FahrKm", doubleBytes(std::numeric_limits<double>::quiet_NaN())},
+        {"MaxKmh", QStringLiteral("schnell")},
     };
     for (const Row& r : rows) {
         const QString key = QLatin1String(r.key);
@@ -550,6 +582,11 @@ TEST_F(SettingsFile, StoredValuesOutsideTheirRange) {
         {"Tacho", -11, with(&Settings::speedoPercent, 0)},
         {"Tacho", 10, with(&Settings::speedoPercent, 10)},
         {"Tacho", -10, with(&Settings::speedoPercent, -10)},
+        {"Fahrzeit", -1, with(&Settings::movingSeconds, 0)},
+        {"Standzeit", -60, with(&Settings::stoppedSeconds, 0)},
+        {"FahrKm", doubleBytes(-0.5), with(&Settings::movingKm, 0.0)},
+        {"MaxKmh", doubleBytes(-3.0), with(&Settings::maxKmh, 0.0)},
+        {"MaxKmh", QStringLiteral("212.5"), with(&Settings::maxKmh, 212.5)},
     };
     for (const Row& r : rows) {
         const QString key = QLatin1String(r.key);

@@ -191,6 +191,10 @@ TEST_F(EndToEnd, TheDisplayServerGoingAwayKeepsTheDrive) {
     ASSERT_TRUE(rovan.waitForFinished(kLimitMs));
     ASSERT_TRUE(QFile::exists(config));
     EXPECT_GT(SettingsStore(config).load().storedTotalKm, 0.0);
+    // The journal holds the drive: its header and one line.
+    QFile journal(dir.filePath(QStringLiteral("data/fahrtenbuch.csv")));
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+    EXPECT_EQ(journal.readAll().count("\r\n"), 2);
 }
 
 // The dial alone, without the screen around the window.

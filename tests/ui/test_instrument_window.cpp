@@ -61,11 +61,13 @@ bool isRed(QRgb pixel) {
 
 const QStringList kStoredNames = {
     QStringLiteral("Aufzeichnen"), QStringLiteral("Baud"),       QStringLiteral("Com"),
-    QStringLiteral("Endlos"),      QStringLiteral("Hoehenring"), QStringLiteral("IsTempo"),
-    QStringLiteral("KmGes"),       QStringLiteral("Kompass"),    QStringLiteral("Last"),
-    QStringLiteral("Lastposi"),    QStringLiteral("Left"),       QStringLiteral("Nacht"),
-    QStringLiteral("Nachtpalette"), QStringLiteral("Spiegel"),   QStringLiteral("Tacho"),
-    QStringLiteral("Tempo"),       QStringLiteral("Top"),        QStringLiteral("Trans"),
+    QStringLiteral("Endlos"),      QStringLiteral("FahrKm"),     QStringLiteral("Fahrzeit"),
+    QStringLiteral("Hoehenring"),  QStringLiteral("IsTempo"),    QStringLiteral("KmGes"),
+    QStringLiteral("Kompass"),     QStringLiteral("Last"),       QStringLiteral("Lastposi"),
+    QStringLiteral("Left"),        QStringLiteral("MaxKmh"),     QStringLiteral("Nacht"),
+    QStringLiteral("Nachtpalette"), QStringLiteral("Spiegel"),   QStringLiteral("Standzeit"),
+    QStringLiteral("Tacho"),       QStringLiteral("Tempo"),      QStringLiteral("Top"),
+    QStringLiteral("Trans"),
 };
 
 // The caption of the checked item of a submenu, "" for none.
@@ -460,7 +462,13 @@ TEST_F(InstrumentWindowTest, WhileTheTotalChangesTheSettingsAreWrittenWithinTheI
     ASSERT_TRUE(waitUntil([&] { return stored().storedTotalKm == driven; }));
     Settings expected = s;
     expected.storedTotalKm = driven;
-    EXPECT_EQ(stored(), expected) << "all twelve values, as at close";
+    // The trip statistics of the three fixes, kept in whole seconds.
+    const TripTotals trip = instrument().journal().statistics().totals();
+    expected.movingSeconds = static_cast<int>((trip.movingMs + 500) / 1000);
+    expected.stoppedSeconds = static_cast<int>((trip.stoppedMs + 500) / 1000);
+    expected.movingKm = trip.movingKm;
+    expected.maxKmh = trip.maxKmh;
+    EXPECT_EQ(stored(), expected) << "all values, as at close";
 
     ASSERT_TRUE(QFile::remove(configPath));
     receiveAndRedraw(gga(3) + rmc(3, "90.0", "0.0") + gga(4) + rmc(4, "90.0", "0.0"));

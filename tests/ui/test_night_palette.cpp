@@ -5,6 +5,7 @@
 #include "qt_printers.h"
 #include "ui/altitude_gauge.h"
 #include "ui/dialogs/about_box.h"
+#include "ui/dialogs/journal_window.h"
 #include "ui/dialogs/keyboard_dialog.h"
 #include "ui/dialogs/media_dialog.h"
 #include "ui/dialogs/nmea_log_window.h"
@@ -80,6 +81,7 @@ protected:
                 {"place dialog", &windows->placeDialog()},
                 {"multimedia", &windows->mediaDialog()},
                 {"speed warning", &windows->speedWarningDialog()},
+                {"journal", &windows->journalWindow()},
                 {"popup menu", &instrument().popupMenu().menu()}};
     }
 

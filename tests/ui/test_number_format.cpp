@@ -63,3 +63,24 @@ TEST(NumberFormat, Integer) {
 
 } // namespace
 } // namespace rovan
+
+TEST(NumberFormat, HoursAndMinutes) {
+    const struct {
+        std::int64_t ms;
+        const char* text;
+    } rows[] = {
+        {0, "0:00"},         {59'999, "0:00"},
+        {60'000, "0:01"},    {3'599'999, "0:59"},
+        {3'600'000, "1:00"}, {36'000'000 + 5 * 60'000, "10:05"},
+        {-60'000, "0:00"},   {1000LL * 3600 * 250, "250:00"},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(rovan::formatHoursMinutes(r.ms), r.text) << r.ms;
+}
+
+TEST(NumberFormat, WholeKmh) {
+    EXPECT_EQ(rovan::formatWholeKmh(0.0), "0");
+    EXPECT_EQ(rovan::formatWholeKmh(49.4), "49");
+    EXPECT_EQ(rovan::formatWholeKmh(49.5), "50");
+    EXPECT_EQ(rovan::formatWholeKmh(187.96), "188");
+}

@@ -1,12 +1,14 @@
 #include "dialog_controls.h"
 #include "qt_printers.h"
 #include "trip/odometer_counters.h"
+#include "trip/trip_statistics.h"
 #include "ui/dialogs/odometer_dialog.h"
 #include "ui/transparency_alpha.h"
 
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -25,9 +27,12 @@ constexpr int kFigureRight = 508;
 // A spot of the navy background, away from every button and figure.
 constexpr QPoint kBackground(40, 200);
 
-// The dialog's figures from top to bottom: the trip above the total.
+// The dialog's large figures from top to bottom: the trip above the total.
 QList<QLabel*> figuresTopDown(const OdometerDialog& dialog) {
-    QList<QLabel*> figures = dialog.findChildren<QLabel*>();
+    QList<QLabel*> figures;
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->font().pixelSize() == 96)
+            figures << label;
     std::sort(figures.begin(), figures.end(),
               [](const QLabel* a, const QLabel* b) { return a->y() < b->y(); });
     return figures;
@@ -68,7 +73,7 @@ TEST_F(Odometer, CreatedWithTheStoredTotalAndBothFiguresZero) {
     EXPECT_EQ(trip->text(), QStringLiteral("0"));
     EXPECT_EQ(total->text(), QStringLiteral("0"));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Kilometerzähler"));
-    EXPECT_EQ(dialog.size(), QSize(516, 301));
+    EXPECT_EQ(dialog.size(), QSize(784, 301));
     EXPECT_EQ(trip->geometry().right() + 1, kFigureRight);
     EXPECT_EQ(total->geometry().right() + 1, kFigureRight);
 }
@@ -153,7 +158,7 @@ TEST_F(Odometer, OkAndEscapeOnlyHide) {
 
 TEST_F(Odometer, DoubleClickSwitchesViewsAndEveryShowingStartsFull) {
     showDialog();
-    const QRect full(1, 1, 515, 300);
+    const QRect full(1, 1, 783, 300);
     EXPECT_TRUE(dialog.fullView());
     EXPECT_EQ(dialog.mask().boundingRect(), full);
     EXPECT_DOUBLE_EQ(dialog.windowOpacity(), 1.0);
@@ -204,5 +209,42 @@ TEST_F(Odometer, ReducedBoxFollowsTheTripFigureInTheSameUpdate) {
     ASSERT_TRUE(dialog.fullView());
     counters.tripKm = 100.0;
     dialog.showCounters();
-    EXPECT_EQ(dialog.mask().boundingRect(), QRect(1, 1, 515, 300));
+    EXPECT_EQ(dialog.mask().boundingRect(), QRect(1, 1, 783, 300));
+}
+
+// Beside the figures: moving and stopped time (h:mm), average and maximum in whole km/h.
+// "0" resets them with the trip; "Fahrtenbuch" asks for the journal.
+TEST_F(Odometer, TripStatisticsBesideTheFiguresResetWithZero) {
+    rovan::TripStatistics statistics;
+    dialog.attachStatistics(statistics);
+    showDialog();
+    const auto figureBeside = [&](const char* caption) {
+        const QLabel* captionLabel =
+            rovan::test::controlShowing<QLabel>(dialog, QString::fromUtf8(caption));
+        for (QLabel* label : dialog.findChildren<QLabel*>())
+            if (captionLabel && label != captionLabel &&
+                label->geometry() == captionLabel->geometry())
+                return label->text();
+        return QStringLiteral("<none>");
+    };
+    // 40 min at 90 km/h, 20 min standing; a fix every second.
+    std::int64_t ms = 1'750'000'000'000;
+    for (int s = 0; s < 40 * 60; ++s, ms += 1000)
+        statistics.fix(ms, 90.0, 0.025);
+    for (int s = 0; s < 20 * 60; ++s, ms += 1000)
+        statistics.fix(ms, 0.0, 0.0);
+    dialog.showStatistics();
+    EXPECT_EQ(figureBeside("Fahrzeit"), QStringLiteral("0:39"));
+    EXPECT_EQ(figureBeside("Standzeit"), QStringLiteral("0:20"));
+    EXPECT_EQ(figureBeside("Ø km/h"), QStringLiteral("90"));
+    EXPECT_EQ(figureBeside("max km/h"), QStringLiteral("90"));
+
+    click("0");
+    EXPECT_EQ(statistics.totals(), rovan::TripTotals{});
+    EXPECT_EQ(figureBeside("Fahrzeit"), QStringLiteral("0:00"));
+    EXPECT_EQ(figureBeside("max km/h"), QStringLiteral("0"));
+
+    QSignalSpy asked(&dialog, &OdometerDialog::journalRequested);
+    click("Fahrtenbuch");
+    EXPECT_EQ(asked.count(), 1);
 }

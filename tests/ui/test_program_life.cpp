@@ -2,6 +2,7 @@
 // settings cannot be written), a second copy started beside it, and SIGKILL at random
 // moments while it drives (power cut, display server gone). Runs on Qt's offscreen
 // platform.
+#include "journal/journal_file.h"
 #include "settings/settings_store.h"
 
 #include <QCoreApplication>
@@ -24,8 +25,9 @@ namespace {
 
 constexpr int kLimitMs = 30000;
 // The values of the settings file: the window's twelve, the receiver's baud rate, the
-// recording switch, night mode and palette, mirror and speedometer match.
-constexpr qsizetype kStoredValues = 18;
+// recording switch, night mode and palette, mirror, speedometer match and the four trip
+// statistics.
+constexpr qsizetype kStoredValues = 22;
 const QString kSteadyDrive = QStringLiteral(ROVAN_TEST_DATA "/app/steady-100kmh.nmea");
 const QString kDemoDrive = QStringLiteral(ROVAN_SOURCE_DIR "/data/demo-drive.nmea");
 
@@ -301,6 +303,50 @@ TEST_F(ProgramLife, KilledAtRandomMomentsTheStoredTotalIsWholeAndNeverGoesBack) 
         stored = total;
     }
     EXPECT_GT(stored, first.storedTotalKm) << "the drive reached the file";
+}
+
+// kill -9 in the middle of a drive: the journal parses, and the drive left open is in it,
+// at most a minute (its write interval) short of what the program had received, as
+// `rovan --journal` finds it in the recording the program made of the same bytes.
+TEST_F(ProgramLife, KilledInTheMiddleOfADriveTheJournalHoldsTheOpenDrive) {
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<int> moment(3000, 9000);
+    const int ms = moment(random);
+    SCOPED_TRACE("killed " + std::to_string(ms) + " ms after the window came up");
+    // 60 times as fast: the demo's drive of a quarter of an hour passes in 15 s.
+    ASSERT_TRUE(start(rovan, arguments(kDemoDrive, QStringLiteral("60")) +
+                                 QStringList{QStringLiteral("--record")}))
+        << errors.data();
+    QThread::msleep(static_cast<unsigned long>(ms));
+    ASSERT_TRUE(endWith(rovan, SIGKILL));
+
+    JournalFile journal(QDir(data).filePath(QStringLiteral("fahrtenbuch.csv")));
+    ASSERT_TRUE(journal.load().ok);
+    EXPECT_EQ(journal.unreadableLines(), 0);
+    const QList<JournalEntry> written = journal.entries();
+    ASSERT_EQ(written.size(), 1) << "the open drive";
+
+    const QStringList recordings =
+        QDir(QDir(data).filePath(QStringLiteral("fahrten"))).entryList({QStringLiteral("*.nmea")});
+    ASSERT_EQ(recordings.size(), 1);
+    QProcess command;
+    command.start(QStringLiteral(ROVAN_BINARY),
+                  {QStringLiteral("--journal"),
+                   QDir(data).filePath(QStringLiteral("fahrten/") + recordings[0])});
+    ASSERT_TRUE(command.waitForFinished(kLimitMs));
+    std::optional<JournalEntry> received;
+    for (const QByteArray& line : command.readAllStandardOutput().split('\n'))
+        if (auto entry = readJournalLine(line.trimmed()))
+            received = entry;
+    ASSERT_TRUE(received.has_value()) << "the drive as far as it was received";
+    EXPECT_EQ(written[0].start, received->start);
+    const qint64 missing = written[0].end.secsTo(received->end);
+    EXPECT_GE(missing, 0);
+    // The minute between two writes, and the second a received block may hold.
+    EXPECT_LE(missing, 61) << "written up to " << written[0].end.toString().toStdString()
+                           << ", received up to " << received->end.toString().toStdString();
+    std::printf("killed after %d ms: the journal's drive is %lld s short\n", ms,
+                static_cast<long long>(missing));
 }
 
 } // namespace

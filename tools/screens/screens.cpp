@@ -7,6 +7,7 @@
 #include "fake_serial_backend.h"
 #include "settings/settings_store.h"
 #include "ui/dialogs/about_box.h"
+#include "ui/dialogs/journal_window.h"
 #include "ui/dialogs/keyboard_dialog.h"
 #include "ui/dialogs/media_dialog.h"
 #include "ui/dialogs/nmea_log_window.h"
@@ -23,6 +24,8 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegion>
@@ -81,6 +84,26 @@ void settle() {
     }
 }
 
+// A journal of the days before the pictures' drive (which adds the newest line).
+bool writeJournal(const QDir& dir) {
+    QFile file(dir.filePath(QStringLiteral("fahrtenbuch.csv")));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write("\xEF\xBB\xBF"
+               "Beginn;Ende;Start;Ziel;Strecke km;Dauer;Fahrzeit;\xC3\x98 km/h;max km/h\r\n"
+               "12.06.2026 07:42:10;12.06.2026 08:19:55;Garage;B\xC3\xBCro;31,204;0:37:45;"
+               "0:33:10;56,4;104,0\r\n"
+               "12.06.2026 17:05:30;12.06.2026 17:51:02;B\xC3\xBCro;Garage;32,870;0:45:32;"
+               "0:38:41;51,0;98,5\r\n"
+               "13.06.2026 09:12:00;13.06.2026 11:48:40;Garage;51,31270 9,47970;182,415;"
+               "2:36:40;2:21:05;77,6;131,0\r\n"
+               "14.06.2026 08:02:11;14.06.2026 08:14:56;51,31270 9,47970;Baumarkt;9,882;"
+               "0:12:45;0:10:31;56,4;71,5\r\n"
+               "14.06.2026 09:40:03;14.06.2026 09:58:20;Baumarkt;51,31270 9,47970;10,115;"
+               "0:18:17;0:12:02;50,4;68,0\r\n");
+    return file.error() == QFileDevice::NoError;
+}
+
 class Shooter {
 public:
     explicit Shooter(QDir folder) : folder_(std::move(folder)) {}
@@ -128,7 +151,12 @@ int run(const QString& outFolder) {
     // A folder of the same name in every run: the multimedia dialog shows its path.
     QDir dir(QDir::temp().filePath(QStringLiteral("rovan-screens")));
     dir.removeRecursively();
-    if (!dir.mkpath(QStringLiteral(".")) || !QDir().mkpath(outFolder)) {
+    // The data folder (journal, places) beside it, so the multimedia dialog shows the same
+    // folder in every build.
+    QDir data(QDir::temp().filePath(QStringLiteral("rovan-screens-data")));
+    data.removeRecursively();
+    if (!dir.mkpath(QStringLiteral(".")) || !data.mkpath(QStringLiteral(".")) ||
+        !QDir().mkpath(outFolder)) {
         std::fprintf(stderr, "screens: cannot make the folders\n");
         return 1;
     }
@@ -137,12 +165,12 @@ int run(const QString& outFolder) {
     settings.left = 50;
     settings.top = 10;
     settings.lastMediaFile = dir.path();
-    if (!SettingsStore(config).save(settings).ok)
+    if (!SettingsStore(config).save(settings).ok || !writeJournal(data))
         return 1;
 
     InstrumentWindowSetup setup;
     setup.configFile = config;
-    setup.dataDir = dir.path();
+    setup.dataDir = data.path();
     setup.media.audioOutput = QStringLiteral("null");
     setup.media.videoOutput = QStringLiteral("null");
     auto backend = std::make_unique<FakeSerialBackend>();
@@ -150,6 +178,7 @@ int run(const QString& outFolder) {
     setup.serialBackend = std::move(backend);
     ProgramWindows windows(std::move(setup));
     InstrumentWindow& instrument = windows.instrument();
+    windows.journalWindow().setToday([] { return QDate(2026, 6, 14); });
     instrument.show();
 
     int redraws = 0;
@@ -193,6 +222,8 @@ int run(const QString& outFolder) {
         shoot.save(windows.keyboard(), "keyboard");
         shoot.save(windows.placeDialog(), "position-dialog");
         shoot.save(windows.mediaDialog(), "multimedia");
+        windows.journalWindow().list().setCurrentRow(1);
+        shoot.save(windows.journalWindow(), "journal");
         QMenu& popupMenu = instrument.popupMenu().menu();
         popupMenu.adjustSize();
         shoot.save(popupMenu, "popup-menu");
@@ -203,6 +234,7 @@ int run(const QString& outFolder) {
                                 static_cast<QWidget*>(&windows.keyboard()),
                                 static_cast<QWidget*>(&windows.placeDialog()),
                                 static_cast<QWidget*>(&windows.mediaDialog()),
+                                static_cast<QWidget*>(&windows.journalWindow()),
                                 static_cast<QWidget*>(&popupMenu)})
             window->hide();
     };

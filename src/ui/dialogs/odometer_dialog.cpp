@@ -3,6 +3,7 @@
 #include "ui/night_look.h"
 
 #include "trip/odometer_counters.h"
+#include "trip/trip_statistics.h"
 #include "ui/dialog_kit.h"
 #include "ui/host_queries.h"
 #include "ui/number_format.h"
@@ -21,7 +22,8 @@ namespace rovan {
 
 namespace {
 
-constexpr QSize kClientSize(516, 301);
+// The figures and their buttons on the left, the statistics column on the right.
+constexpr QSize kClientSize(784, 301);
 const QColor kNavy(0, 0, 128);
 const QColor kYellow(255, 255, 0);
 // The figures keep their right edges here, under the "0" button.
@@ -32,6 +34,16 @@ constexpr int kFigureHeight = 111;
 constexpr int kFigurePixels = 96;
 constexpr int kBoxCorner = 70;
 constexpr int kReducedTransparency = 30;
+// The statistics column: "Fahrtenbuch" on top, then one row per figure, its caption on the
+// left and its figure right-aligned, at the height of the trip and the total.
+constexpr int kColumnLeft = 530;
+constexpr int kColumnRight = 772;
+constexpr QRect kJournalButton(kColumnLeft, 8, kColumnRight - kColumnLeft, 73);
+constexpr int kStatisticsTop = 88;
+constexpr int kStatisticsRowHeight = 52;
+constexpr int kCaptionPixels = 20;
+constexpr int kStatisticPixels = 44;
+const char* const kStatisticCaptions[] = {"Fahrzeit", "Standzeit", "Ø km/h", "max km/h"};
 
 // The buttons that correct the total.
 struct Correction {
@@ -96,6 +108,11 @@ OdometerDialog::OdometerDialog(OdometerCounters& counters, double storedTotalKm,
         connect(b, &QPushButton::clicked, this, [this, amount] { correctTotal(amount); });
     }
 
+    QPushButton* journal = makeButton(this, QStringLiteral("Fahrtenbuch"), kJournalButton);
+    journal->setFont(arialBold(30));
+    connect(journal, &QPushButton::clicked, this, &OdometerDialog::journalRequested);
+    buildStatistics(figurePalette);
+
     counters_.totalKm = storedTotalKm;
     counters_.tripKm = 0.0;
 
@@ -103,10 +120,56 @@ OdometerDialog::OdometerDialog(OdometerCounters& counters, double storedTotalKm,
     centreOnScreen(*this);
 }
 
+void OdometerDialog::buildStatistics(const QPalette& figurePalette) {
+    for (int i = 0; i < 4; ++i) {
+        const QRect row(kColumnLeft, kStatisticsTop + i * kStatisticsRowHeight,
+                        kColumnRight - kColumnLeft, kStatisticsRowHeight);
+        auto* caption = new QLabel(QString::fromUtf8(kStatisticCaptions[i]), this);
+        caption->setFont(arial(kCaptionPixels));
+        caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        auto* figure = new QLabel(QStringLiteral("0"), this);
+        figure->setFont(arialBold(kStatisticPixels));
+        figure->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        for (QLabel* label : {caption, figure}) {
+            label->setPalette(figurePalette);
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            label->setGeometry(row);
+        }
+        statisticCaptions_ << caption;
+        statisticFigures_ << figure;
+    }
+    updateStatistics();
+}
+
+void OdometerDialog::attachStatistics(TripStatistics& statistics) {
+    statistics_ = &statistics;
+    updateStatistics();
+}
+
+void OdometerDialog::showStatistics() {
+    if (!isVisible()) {
+        statisticsBehind_ = true;
+        return;
+    }
+    updateStatistics();
+}
+
+void OdometerDialog::updateStatistics() {
+    statisticsBehind_ = false;
+    const TripTotals totals = statistics_ != nullptr ? statistics_->totals() : TripTotals{};
+    const double average = statistics_ != nullptr ? statistics_->averageKmh() : 0.0;
+    const std::string texts[] = {formatHoursMinutes(totals.movingMs),
+                                 formatHoursMinutes(totals.stoppedMs), formatWholeKmh(average),
+                                 formatWholeKmh(totals.maxKmh)};
+    for (int i = 0; i < 4; ++i)
+        statisticFigures_[i]->setText(QString::fromStdString(texts[i]));
+}
+
 void OdometerDialog::showPalette(Palette palette) {
     const bool atNight = palette == Palette::Night;
     setOwnColour(*this, QPalette::Window, atNight ? night::kBackground : kNavy);
-    for (QLabel* figure : {totalFigure_, tripFigure_})
+    for (QLabel* figure :
+         QList<QLabel*>{totalFigure_, tripFigure_} + statisticCaptions_ + statisticFigures_)
         setOwnColour(*figure, QPalette::WindowText, atNight ? night::kFigures : kYellow);
 }
 
@@ -153,6 +216,8 @@ void OdometerDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (figuresBehind_)
         updateFigures();
+    if (statisticsBehind_)
+        updateStatistics();
     showFullView();
 }
 
@@ -175,6 +240,9 @@ void OdometerDialog::closeDialog() {
 void OdometerDialog::zeroTrip() {
     counters_.tripKm = 0.0;
     setFigure(tripFigure_, QStringLiteral("0"));
+    if (statistics_ != nullptr)
+        statistics_->reset();
+    updateStatistics();
 }
 
 void OdometerDialog::correctTotal(double amountKm) {

@@ -10,9 +10,12 @@ class QPushButton;
 namespace rovan {
 
 class OdometerCounters;
+class TripStatistics;
 
 // The odometer window "Kilometerzähler": trip and total figure in large yellow digits
-// on navy, the "0" button for the trip, ten buttons that correct the total, "OK".
+// on navy, the "0" button for the trip, ten buttons that correct the total, "OK"; beside
+// them the trip statistics ("Fahrzeit", "Standzeit", "Ø km/h", "max km/h") in yellow
+// figures of their own, which "0" resets with the trip, and the button "Fahrtenbuch".
 // A view over the counters the decoder advances; it owns no counting rule.
 //
 // Two views: full (the whole window, opaque) and reduced (cut to a rounded box around
@@ -30,10 +33,18 @@ public:
     // and in the reduced view the box follows the width of the trip figure. A hidden
     // dialog does this as it is shown.
     void showCounters();
+    // The trip statistics shown beside the figures; "0" resets them. Must outlive the dialog.
+    void attachStatistics(TripStatistics& statistics);
+    // After a fix: the statistics' figures (a hidden dialog does it as it is shown).
+    void showStatistics();
 
     bool fullView() const { return fullView_; }
     // Yellow figures on navy by day, dim amber on black at night.
     void showPalette(Palette palette);
+
+signals:
+    // "Fahrtenbuch".
+    void journalRequested();
 
 public slots:
     // Escape presses "OK".
@@ -65,6 +76,9 @@ private:
     void backgroundPressed(Qt::MouseButtons buttons, bool doubleClick);
 
     void updateFigures();
+    void updateStatistics();
+    // The statistics' captions and figures in the column right of the trip and the total.
+    void buildStatistics(const QPalette& figurePalette);
     void setFigure(QLabel* label, const QString& text);
     QString figure(double km) const;
 
@@ -76,6 +90,11 @@ private:
     QLabel* tripFigure_ = nullptr;
     QLabel* totalFigure_ = nullptr;
     QPushButton* okButton_ = nullptr;
+    TripStatistics* statistics_ = nullptr;
+    bool statisticsBehind_ = false;
+    // "Fahrzeit", "Standzeit", "Ø km/h", "max km/h": caption and figure.
+    QList<QLabel*> statisticCaptions_;
+    QList<QLabel*> statisticFigures_;
 };
 
 } // namespace rovan
