@@ -1,6 +1,8 @@
 #include "ui/program_windows.h"
 
 #include "serial/serial_port.h"
+#include "trip/fix_instant.h"
+#include "ui/drive_journal.h"
 #include "ui/dialogs/about_box.h"
 #include "ui/dialogs/journal_window.h"
 #include "ui/dialogs/keyboard_dialog.h"
@@ -14,6 +16,7 @@
 #include "ui/instrument_menu.h"
 
 #include <QAction>
+#include <QDateTime>
 
 namespace rovan {
 
@@ -77,8 +80,18 @@ ProgramWindows::ProgramWindows(InstrumentWindowSetup setup)
     QObject::connect(speedWarningDialog_.get(), &SpeedWarningDialog::speedoChanged, &instrument,
                      &InstrumentWindow::setSpeedoPercent);
 
+    // "Heute" is the day of the last fix in local time, as the clock hands show it: a car
+    // PC's own clock may be years wrong. Before any dated fix, the computer's date.
+    const auto today = [&instrument] {
+        const std::optional<std::int64_t> fixMs = rmcInstantMs(instrument.nav());
+        if (!fixMs)
+            return QDate::currentDate();
+        return QDateTime::fromMSecsSinceEpoch(*fixMs + hostOffsetSeconds(*fixMs) * 1000LL,
+                                              Qt::UTC)
+            .date();
+    };
     journalWindow_ = std::make_unique<JournalWindow>(
-        instrument.journal(), instrument.dataDirectory(), lists.places().lines());
+        instrument.journal(), instrument.dataDirectory(), lists.places().lines(), today);
     const auto showJournal = [this] { journalWindow_->showJournal(); };
     QObject::connect(odometer_.get(), &OdometerDialog::journalRequested, journalWindow_.get(),
                      showJournal);

@@ -160,7 +160,8 @@ TEST_F(DriveJournalTest, TheJournalWindowFromTheMenuAndTheOdometer) {
                "0:35:00;42,9;70,0\r\n");
     file.close();
     start();
-    journalWindow().setToday([] { return QDate(2026, 6, 14); });
+    // "Heute" is the day of the last fix (14 June 2026), whatever the computer's clock says.
+    receiveAndRedraw(gga(0) + rmc(0));
 
     instrument().popupMenu().journalItem().trigger();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&journalWindow()));
