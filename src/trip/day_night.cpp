@@ -4,6 +4,18 @@
 
 namespace rovan {
 
+Palette chosenPalette(int nightMode, Palette bySun) {
+    switch (static_cast<NightMode>(nightMode)) {
+    case NightMode::Day:
+        return Palette::Day;
+    case NightMode::Night:
+        return Palette::Night;
+    case NightMode::Automatic:
+        break;
+    }
+    return bySun;
+}
+
 namespace {
 
 constexpr std::int64_t kMinutesPerDay = 24 * 60;

@@ -11,6 +11,13 @@ namespace rovan {
 
 enum class Palette { Day, Night };
 
+// "Nachtmodus" as stored ("Nacht"): the sun decides, or the driver's choice holds.
+enum class NightMode { Automatic = 0, Day = 1, Night = 2 };
+
+// The palette shown: the driver's choice, or with Automatic (and any value not known) the
+// sun's.
+Palette chosenPalette(int nightMode, Palette bySun);
+
 // Day or night for the face, from the sun's elevation at the last fix: night once the sun is
 // at or below kNightAtDeg (civil dusk), day again once it is at or above kDayAtDeg, so a sun
 // at the edge does not make the face flicker. Decided only when the fix's minute changes;

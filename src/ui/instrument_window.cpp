@@ -348,9 +348,7 @@ void InstrumentWindow::chooseNightMode(int mode) {
 }
 
 void InstrumentWindow::showChosenPalette() {
-    const Palette chosen = nightMode_ == 1   ? Palette::Day
-                           : nightMode_ == 2 ? Palette::Night
-                                             : dayNight_.palette();
+    const Palette chosen = chosenPalette(nightMode_, dayNight_.palette());
     if (chosen == palette_)
         return;
     palette_ = chosen;

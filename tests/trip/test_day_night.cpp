@@ -158,3 +158,21 @@ TEST(DayNight, JitterAtTheEdgeSwitchesExactlyOnce) {
 
 } // namespace
 } // namespace rovan
+
+// "Tag" and "Nacht" hold whatever the sun says; "Automatisch" and a value not known follow it.
+TEST(NightModeChoice, TheDriversChoiceOrTheSun) {
+    struct Row {
+        int mode;
+        rovan::Palette bySun;
+        rovan::Palette shown;
+    };
+    using rovan::Palette;
+    const Row rows[] = {
+        {0, Palette::Day, Palette::Day},     {0, Palette::Night, Palette::Night},
+        {1, Palette::Night, Palette::Day},   {1, Palette::Day, Palette::Day},
+        {2, Palette::Day, Palette::Night},   {2, Palette::Night, Palette::Night},
+        {7, Palette::Night, Palette::Night}, {-1, Palette::Day, Palette::Day},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(rovan::chosenPalette(r.mode, r.bySun), r.shown) << r.mode;
+}
