@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QScrollBar>
 
 namespace rovan::test {
 namespace {
@@ -199,6 +200,33 @@ TEST_F(DriveJournalTest, TheJournalWindowFromTheMenuAndTheOdometer) {
     EXPECT_TRUE(journalWindow().isVisible());
     QTest::keyClick(&journalWindow(), Qt::Key_Escape);
     EXPECT_FALSE(journalWindow().isVisible());
+}
+
+// A line written while the window is open (once a minute while driving) rebuilds the list;
+// the rows the driver scrolled to and the chosen drive stay where they were.
+TEST_F(DriveJournalTest, AWriteWhileTheWindowIsOpenKeepsTheScrolledRows) {
+    ASSERT_TRUE(QDir().mkpath(dataPath));
+    QFile file(journalPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xEF\xBB\xBF"
+               "Beginn;Ende;Start;Ziel;Strecke km;Dauer;Fahrzeit;\xC3\x98 km/h;max km/h\r\n");
+    for (int day = 1; day <= 20; ++day)
+        file.write(QStringLiteral("%1.05.2026 08:00:00;%1.05.2026 08:30:00;Garage;Werk;20,000;"
+                                  "0:30:00;0:25:00;48,0;90,0\r\n")
+                       .arg(day, 2, 10, QLatin1Char('0'))
+                       .toUtf8());
+    file.close();
+    start();
+    instrument().popupMenu().journalItem().trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&journalWindow()));
+    QScrollBar& bar = *journalWindow().list().verticalScrollBar();
+    ASSERT_GT(bar.maximum(), 5 * 64) << "twenty rows of 64 px do not fit";
+    journalWindow().list().setCurrentRow(9);
+    bar.setValue(5 * 64);
+
+    emit instrument().journal().journalChanged();
+    EXPECT_EQ(bar.value(), 5 * 64);
+    EXPECT_EQ(journalWindow().list().currentRow(), 9);
 }
 
 // Recorded with "Aufzeichnen": the drive's row writes fahrten/<start>.gpx beside the recording.

@@ -15,8 +15,10 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScroller>
 #include <QShowEvent>
+#include <algorithm>
 
 namespace rovan {
 
@@ -110,6 +112,11 @@ void JournalWindow::reload() {
         list_->currentRow() >= 0 && list_->currentRow() < listed_.size()
             ? std::optional(listed_[list_->currentRow()].start)
             : std::nullopt;
+    // Where the driver has scrolled to stays in view: a drive written while the window is
+    // open is added on top, so the rows below move down by as many rows.
+    const int scrolled = list_->verticalScrollBar()->value();
+    const qsizetype added = std::max<qsizetype>(0, entries.size() - listed_.size());
+    const bool keepScroll = !listed_.isEmpty();
     listed_ = QList<JournalEntry>(entries.rbegin(), entries.rend());
 
     const QDate day = today_();
@@ -148,6 +155,8 @@ void JournalWindow::reload() {
             chosenRow = list_->count() - 1;
     }
     list_->setCurrentRow(chosenRow);
+    if (keepScroll)
+        list_->verticalScrollBar()->setValue(scrolled + static_cast<int>(added) * kRowHeight);
     chosenRowChanged();
 }
 
