@@ -38,7 +38,7 @@ QByteArray journalLine(const Drive& drive, const LocalOffset& offset);
 
 // One drive as read back from the journal.
 struct JournalEntry {
-    QDateTime start; // local date and time as written, held with the UTC spec
+    QDateTime start; // local date and time as written, kept as UTC so no zone shifts it
     QDateTime end;
     QString from;
     QString to;

@@ -14,19 +14,19 @@ const QString kJournalName = QStringLiteral("fahrtenbuch.csv");
 
 } // namespace
 
-int hostOffsetSeconds(std::int64_t utcMs) {
-    return clockOffsetSeconds(QTimeZone::systemTimeZone(), utcMs);
-}
-
 DriveJournal::DriveJournal(const QString& dataFolder, const QStringList& places, QObject* parent)
     : QObject(parent), file_(QDir(dataFolder).filePath(kJournalName)),
       // The zone is asked for once: on the way out of a program that Qt ends (the display
       // server gone) its global zone may be gone before the last drive is closed.
       zone_(QTimeZone::systemTimeZone()),
-      writer_(file_, [this](std::int64_t utcMs) { return clockOffsetSeconds(zone_, utcMs); }) {
+      writer_(file_, [this](std::int64_t utcMs) { return localOffsetSeconds(utcMs); }) {
     feed_.setPlaces(&places);
     silenceTimer_.setInterval(kSilenceCheckMs);
     connect(&silenceTimer_, &QTimer::timeout, this, &DriveJournal::silenceCheck);
+}
+
+int DriveJournal::localOffsetSeconds(std::int64_t utcMs) const {
+    return clockOffsetSeconds(zone_, utcMs);
 }
 
 void DriveJournal::load() {

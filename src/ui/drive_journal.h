@@ -17,10 +17,6 @@ namespace rovan {
 
 struct NavState;
 
-// Seconds local time runs ahead of UTC at an instant, by the host's rules (as the clock
-// hands show it): the journal's LocalOffset.
-int hostOffsetSeconds(std::int64_t utcMs);
-
 // What the window keeps of the drives: every valid RMC goes into the trip statistics of the
 // odometer dialog and into the journal "fahrtenbuch.csv" of the data folder (JournalWriter),
 // and a timer closes the open drive once the receiver has been silent long enough. A write
@@ -52,6 +48,9 @@ public:
     const JournalFile& file() const { return file_; }
     // The last failure said, empty once a write succeeded.
     const QString& failure() const { return file_.failure(); }
+    // Seconds local time runs ahead of UTC at an instant, by the host's rules as the clock
+    // hands show it: the journal's LocalOffset.
+    int localOffsetSeconds(std::int64_t utcMs) const;
 
 signals:
     // The statistics took a fix.

@@ -86,7 +86,7 @@ ProgramWindows::ProgramWindows(InstrumentWindowSetup setup)
         const std::optional<std::int64_t> fixMs = rmcInstantMs(instrument.nav());
         if (!fixMs)
             return QDate::currentDate();
-        return QDateTime::fromMSecsSinceEpoch(*fixMs + hostOffsetSeconds(*fixMs) * 1000LL,
+        return QDateTime::fromMSecsSinceEpoch(*fixMs + instrument.journal().localOffsetSeconds(*fixMs) * 1000LL,
                                               Qt::UTC)
             .date();
     };

@@ -185,8 +185,11 @@ void JournalWindow::writeGpx() {
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly))
         bytes = file.readAll();
+    const LocalOffset offset = [this](std::int64_t utcMs) {
+        return journal_.localOffsetSeconds(utcMs);
+    };
     const std::optional<QByteArray> gpx = file.error() == QFileDevice::NoError
-                                              ? driveGpx(bytes, entry, &places_, &hostOffsetSeconds)
+                                              ? driveGpx(bytes, entry, &places_, offset)
                                               : std::nullopt;
     if (!gpx) {
         gpxNote_ = file.error() != QFileDevice::NoError
